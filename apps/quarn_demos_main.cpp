@@ -1,1 +1,10 @@
-int main() { return 0; }
+// The destructible-sprite toolkit shown on its own, one demo scene per capability.
+#include "engine/app/App.h"
+
+int main(int argc, char** argv) {
+    engine::AppConfig config;
+    config.program = "quarn-demos";
+    config.title = "Quarn demos";
+    config.defaultScene = "EngineSmoke";
+    return engine::runApp(config, argc, argv);
+}

@@ -1,1 +1,10 @@
-int main() { return 0; }
+// The game: menus, matches, progression.
+#include "engine/app/App.h"
+
+int main(int argc, char** argv) {
+    engine::AppConfig config;
+    config.program = "vantor";
+    config.title = "Vantor";
+    config.defaultScene = "EngineSmoke";
+    return engine::runApp(config, argc, argv);
+}

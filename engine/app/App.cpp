@@ -1,0 +1,108 @@
+#include "engine/app/App.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/data/AssetStore.h"
+#include "engine/data/StoredSettings.h"
+
+#ifndef VANTOR_VERSION
+#define VANTOR_VERSION "0"
+#endif
+
+namespace engine {
+
+App::App(AppConfig config) : config_(std::move(config)) {}
+
+App::~App() { shutdown(); }
+
+int App::start(int argc, char** argv) {
+    std::vector<std::string> args(argv, argv + argc);
+    ParseResult parsed = parseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "%s: %s\n", config_.program.c_str(), parsed.error.c_str());
+        return 2;
+    }
+    options_ = parsed.options;
+    if (options_.help) {
+        std::fputs(usageText(config_.program, config_.defaultScene).c_str(), stdout);
+        return 0;
+    }
+    if (options_.version) {
+        std::printf("%s %s\n", config_.program.c_str(), VANTOR_VERSION);
+        return 0;
+    }
+    if (!options_.logFile.empty() && !Log::setFile(options_.logFile)) {
+        std::fprintf(stderr, "%s: cannot write the log file '%s'\n", config_.program.c_str(), options_.logFile.c_str());
+        return 2;
+    }
+    if (!options_.assetsDir.empty()) {
+        std::vector<std::string> roots = AssetStore::roots();
+        roots.insert(roots.begin(), options_.assetsDir);
+        AssetStore::setRoots(roots);
+    }
+    // Headless runs repeat exactly: a fixed seed unless one is given.
+    const unsigned long long seed =
+        options_.seed ? *options_.seed
+                      : (options_.headless ? 1ull
+                                           : static_cast<unsigned long long>(
+                                                 std::chrono::steady_clock::now().time_since_epoch().count()));
+    Random::seed(seed);
+    StoredSettings::open(options_.settingsFile);
+
+    if (config_.registerTypes) config_.registerTypes();
+
+    const std::string sceneName = options_.scene.empty() ? config_.defaultScene : options_.scene;
+    if (!Scene::active().loadNow(sceneName)) {
+        std::fprintf(stderr, "%s: cannot load the scene '%s'\n", config_.program.c_str(), sceneName.c_str());
+        return 1;
+    }
+    lastTicks_ = SDL_GetPerformanceCounter();
+    started_ = true;
+    return -1;
+}
+
+bool App::frame() {
+    if (quit_) return false;
+    if (options_.frames >= 0 && framesRun_ >= options_.frames) return false;
+    float dt = 1.0f / 60.0f;
+    if (!options_.headless) {
+        const unsigned long long now = SDL_GetPerformanceCounter();
+        dt = static_cast<float>(static_cast<double>(now - lastTicks_) / static_cast<double>(SDL_GetPerformanceFrequency()));
+        lastTicks_ = now;
+        if (dt > 0.1f) dt = 0.1f;  // after a stall, do not leap
+    }
+    FrameLoop::runFrame(dt);
+    ++framesRun_;
+    return !quit_;
+}
+
+int App::run() {
+    while (frame()) {
+    }
+    shutdown();
+    return 0;
+}
+
+void App::shutdown() {
+    if (!started_) return;
+    started_ = false;
+    StoredSettings::save();
+    Scene::resetAll();
+}
+
+int runApp(AppConfig config, int argc, char** argv) {
+    App app(std::move(config));
+    const int code = app.start(argc, argv);
+    if (code >= 0) return code;
+    return app.run();
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+// Command-line options shared by the game and the demo program.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct AppOptions {
+    bool help = false;
+    bool version = false;
+    bool headless = false;          ///< no window, no GL; fixed frame time 1/60 s
+    long long frames = -1;          ///< stop after this many frames (-1: run until closed)
+    std::optional<unsigned long long> seed;
+    std::string scene;              ///< start scene ("" = the program's default)
+    std::string settingsFile;       ///< stored settings file ("" = the user's data directory)
+    std::string logFile;
+    std::string screenshot;         ///< write the last frame to this PNG
+    std::string inputScript;        ///< scripted input (JSON) to replay
+    std::string recordFile;         ///< write what the player did to this file
+    std::string assetsDir;          ///< extra asset folder searched first
+    bool fullscreen = false;
+    bool windowed = false;
+    int width = 1280;
+    int height = 720;
+    bool debugColliders = false;
+};
+
+struct ParseResult {
+    AppOptions options;
+    std::string error;  ///< non-empty when the arguments are bad
+};
+
+/// Parses argv (argv[0] is the program). Unknown flags and bad values give an error message.
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+/// The --help text for a program.
+std::string usageText(const std::string& program, const std::string& defaultScene);
+
+}  // namespace engine

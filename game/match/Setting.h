@@ -3,7 +3,10 @@
 // process (never stored by themselves); all 0 at process start.
 #include <cstdint>
 
-class Setting {
+#include "engine/core/Component.h"
+
+/// A component without behaviour of its own: scenes may carry it; only its static fields matter.
+class Setting : public engine::Component {
 public:
     /// Index of the chosen map in the match controller's map list; 0 is the first map.
     static std::int32_t IndexMap;

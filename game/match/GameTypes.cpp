@@ -1,0 +1,9 @@
+#include "game/GameTypes.h"
+
+#include "engine/data/TypeRegistry.h"
+#include "game/match/Setting.h"
+
+void registerGameTypes() {
+    auto& r = engine::TypeRegistry::instance();
+    r.add<Setting>("Setting");
+}

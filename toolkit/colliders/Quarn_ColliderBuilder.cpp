@@ -1,0 +1,401 @@
+#include "toolkit/colliders/Quarn_ColliderBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Edge = Quarn_ColliderBuilder::Edge;
+using Point = Quarn_ColliderBuilder::Point;
+using Cell = Quarn_ColliderBuilder::Cell;
+
+// Squared distance below which two positions count as the same point.
+constexpr float kSamePointSq = 9.99999944e-11f;
+// Squared difference below which two steps count as the same step when welding.
+constexpr float kSameStepSq = 0.01f;
+// Vectors this short have no direction.
+constexpr float kNormaliseEpsilon = 0.00001f;
+constexpr float kThreshold = 0.5f;
+
+float LengthSq(engine::Vec2 v) { return v.x * v.x + v.y * v.y; }
+
+engine::Vec2 Normalised(engine::Vec2 v) {
+    float length = std::sqrt(LengthSq(v));
+    return length > kNormaliseEpsilon ? v / length : engine::Vec2(0, 0);
+}
+
+bool SamePosition(engine::Vec2 a, engine::Vec2 b) { return LengthSq(b - a) < kSamePointSq; }
+
+void SetPoint(Point* point, float x, float y, Edge inner, Edge outer, engine::Vec2 origin) {
+    point->Position = origin + engine::Vec2(x, y);
+    point->Inner = inner;
+    point->Outer = outer;
+}
+
+}  // namespace
+
+int Quarn_ColliderBuilder::xMin = 0;
+int Quarn_ColliderBuilder::xMax = 0;
+int Quarn_ColliderBuilder::yMin = 0;
+int Quarn_ColliderBuilder::yMax = 0;
+int Quarn_ColliderBuilder::width = 0;
+int Quarn_ColliderBuilder::height = 0;
+std::vector<Quarn_ColliderBuilder::Cell> Quarn_ColliderBuilder::cells;
+int Quarn_ColliderBuilder::cellCount = 0;
+int Quarn_ColliderBuilder::cellPointCount = 0;
+std::deque<Quarn_ColliderBuilder::Point> Quarn_ColliderBuilder::cellPoints;
+Quarn_LinkedList<Quarn_ColliderBuilder::Point*> Quarn_ColliderBuilder::tracedEdges;
+engine::Vec2 Quarn_ColliderBuilder::translation{0, 0};
+const std::uint8_t* Quarn_ColliderBuilder::pixels = nullptr;
+int Quarn_ColliderBuilder::pixelsL = 0;
+int Quarn_ColliderBuilder::pixelsR = 0;
+int Quarn_ColliderBuilder::pixelsB = 0;
+int Quarn_ColliderBuilder::pixelsT = 0;
+int Quarn_ColliderBuilder::pixelsW = 0;
+std::vector<std::uint8_t> Quarn_ColliderBuilder::rowLower;
+std::vector<std::uint8_t> Quarn_ColliderBuilder::rowUpper;
+std::vector<engine::Vec2> Quarn_ColliderBuilder::outlinePoints;
+std::vector<Quarn_ColliderBuilder::OutlineRange> Quarn_ColliderBuilder::outlines;
+
+void Quarn_ColliderBuilder::Calculate(std::span<const std::uint8_t> alphaData, int alphaWidth,
+                                      int alphaHeight, int newXMin, int newXMax, int newYMin,
+                                      int newYMax, bool cutEdges, bool binary) {
+    cellCount = 0;
+    cellPointCount = 0;
+    width = 0;
+    height = 0;
+    outlinePoints.clear();
+    outlines.clear();
+    if (alphaData.data() == nullptr || alphaWidth < 0 || alphaHeight < 0 ||
+        alphaData.size() < static_cast<std::size_t>(alphaWidth) * static_cast<std::size_t>(alphaHeight)) {
+        pixels = nullptr;
+        return;
+    }
+
+    if (cutEdges) {
+        // Each marching cell belongs to exactly one block; the extra column and row at 0 close the
+        // outlines along the left and bottom borders of the alpha data.
+        xMin = newXMin == 0 ? -1 : newXMin;
+        yMin = newYMin == 0 ? -1 : newYMin;
+        xMax = newXMax;
+        yMax = newYMax;
+        GetPixels(alphaData, alphaWidth, alphaHeight, newXMin - 1, newYMin - 1, newXMax + 1, newYMax + 1);
+    } else {
+        xMin = newXMin - 1;
+        yMin = newYMin - 1;
+        xMax = newXMax + 1;
+        yMax = newYMax + 1;
+        GetPixels(alphaData, alphaWidth, alphaHeight, newXMin, newYMin, newXMax, newYMax);
+    }
+
+    if (xMax - xMin <= 0 || yMax - yMin <= 0) return;
+    width = xMax - xMin;
+    height = yMax - yMin;
+
+    // Grown to the whole range before filling, so cells never move while pointers to them exist.
+    const std::size_t needed = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (cells.size() < needed) cells.resize(needed);
+
+    // Rows of samples padded with zeros outside the window; a row's upper samples are the next
+    // row's lower ones. Solidity is decided on the bytes (128 and up), which agrees with the
+    // 0.5 threshold in both modes, so only cells with crossings convert to floats.
+    // Locals instead of the static counters in the hot loop: stores into cells could alias them.
+    Cell* const pool = cells.data();
+    int count = 0;
+    int pointCount = cellPointCount;
+    LoadRow(yMin, rowLower);
+    for (int row = 0; row < height; ++row) {
+        const int y = yMin + row;
+        LoadRow(y + 1, rowUpper);
+        const std::uint8_t* lower = rowLower.data();
+        const std::uint8_t* upper = rowUpper.data();
+        for (int column = 0; column < width; ++column) {
+            Cell* cell = pool + count++;
+            cell->X = column;
+            cell->Y = row;
+            const std::uint8_t bl = lower[column], br = lower[column + 1];
+            const std::uint8_t tl = upper[column], tr = upper[column + 1];
+            const int solid = (bl >= 128) + (br >= 128) + (tl >= 128) + (tr >= 128);
+            if (solid == 0 || solid == 4) {
+                cell->PointIndex = pointCount;
+                cell->PointCount = 0;
+                continue;
+            }
+            translation = engine::Vec2(xMin + column + 0.5f, y + 0.5f);
+            CalculateCell(cell, ToValue(bl, binary), ToValue(br, binary), ToValue(tl, binary), ToValue(tr, binary),
+                          kThreshold);
+            pointCount = cellPointCount;
+        }
+        std::swap(rowLower, rowUpper);
+    }
+    cellCount = count;
+}
+
+void Quarn_ColliderBuilder::LoadRow(int y, std::vector<std::uint8_t>& row) {
+    const std::size_t length = static_cast<std::size_t>(width) + 1;
+    if (row.size() < length) row.resize(length);
+    std::fill(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(length), std::uint8_t(0));
+    if (pixels == nullptr || y < pixelsB || y >= pixelsT) return;
+    const int from = std::max(xMin, pixelsL);
+    const int to = std::min(xMax + 1, pixelsR);
+    if (from >= to) return;
+    std::copy(pixels + static_cast<std::ptrdiff_t>(y) * pixelsW + from, pixels + static_cast<std::ptrdiff_t>(y) * pixelsW + to,
+              row.begin() + (from - xMin));
+}
+
+float Quarn_ColliderBuilder::ToValue(std::uint8_t alpha, bool binary) {
+    if (binary) return alpha >= 128 ? 1.0f : 0.0f;
+    return alpha * (1.0f / 255.0f);
+}
+
+void Quarn_ColliderBuilder::GetPixels(std::span<const std::uint8_t> alphaData, int alphaWidth,
+                                      int alphaHeight, int l, int b, int r, int t) {
+    pixelsL = std::max(l, 0);
+    pixelsB = std::max(b, 0);
+    pixelsR = std::min(r, alphaWidth);
+    pixelsT = std::min(t, alphaHeight);
+    pixelsW = alphaWidth;
+    pixels = alphaData.data();
+}
+
+float Quarn_ColliderBuilder::GetAlphaOrDefault(int x, int y) {
+    if (pixels == nullptr || x < pixelsL || x >= pixelsR || y < pixelsB || y >= pixelsT) return 0.0f;
+    return pixels[x + y * pixelsW] * (1.0f / 255.0f);
+}
+
+Quarn_ColliderBuilder::Cell* Quarn_ColliderBuilder::GetNextCell() {
+    if (cellCount >= static_cast<int>(cells.size())) cells.emplace_back();
+    return &cells[cellCount++];
+}
+
+Quarn_ColliderBuilder::Point* Quarn_ColliderBuilder::GetNextCellPoint() {
+    Point* point;
+    if (cellPointCount < static_cast<int>(cellPoints.size())) {
+        point = &cellPoints[cellPointCount];
+        point->Used = false;
+    } else {
+        point = &cellPoints.emplace_back();
+    }
+    cellPointCount += 1;
+    return point;
+}
+
+Quarn_ColliderBuilder::Cell* Quarn_ColliderBuilder::GetCell(int x, int y) {
+    if (x < 0 || x >= width || y < 0 || y >= height) return nullptr;
+    return &cells[x + y * width];
+}
+
+void Quarn_ColliderBuilder::CalculateCell(Cell* cell, float bl, float br, float tl, float tr,
+                                          float threshold) {
+    const bool sbl = bl >= threshold;
+    const bool sbr = br >= threshold;
+    const bool stl = tl >= threshold;
+    const bool str = tr >= threshold;
+    const int first = cellPointCount;
+    cell->PointIndex = first;
+
+    Point* top = nullptr;
+    Point* right = nullptr;
+    Point* bottom = nullptr;
+    Point* left = nullptr;
+    if (stl != str) {
+        top = GetNextCellPoint();
+        SetPoint(top, (tl - threshold) / (tl - tr), 1.0f, Edge::Top, Edge::Bottom, translation);
+    }
+    if (str != sbr) {
+        right = GetNextCellPoint();
+        SetPoint(right, 1.0f, (br - threshold) / (br - tr), Edge::Right, Edge::Left, translation);
+    }
+    if (sbl != sbr) {
+        bottom = GetNextCellPoint();
+        SetPoint(bottom, (bl - threshold) / (bl - br), 0.0f, Edge::Bottom, Edge::Top, translation);
+    }
+    if (stl != sbl) {
+        left = GetNextCellPoint();
+        SetPoint(left, 0.0f, (bl - threshold) / (bl - tl), Edge::Left, Edge::Right, translation);
+    }
+
+    cell->PointCount = cellPointCount - first;
+    if (cell->PointCount == 4) {
+        // Both diagonal cases pair the same way: tl and br are cut off, bl and tr joined.
+        top->Other = left;
+        left->Other = top;
+        right->Other = bottom;
+        bottom->Other = right;
+    } else if (cell->PointCount == 2) {
+        Point* a = &cellPoints[first];
+        Point* b = &cellPoints[first + 1];
+        a->Other = b;
+        b->Other = a;
+    }
+}
+
+void Quarn_ColliderBuilder::TraceEdges(Cell* cell, Point* point) {
+    tracedEdges.Clear();
+    if (cell == nullptr || point == nullptr) return;
+    if (point->Other != nullptr) point->Other->Used = true;
+    TraceEdge(cell, point, false);
+    if (point->Other != nullptr) TraceEdge(cell, point->Other, true);
+}
+
+void Quarn_ColliderBuilder::TraceEdge(Cell* cell, Point* p, bool last) {
+    // A loop rather than recursion: an outline can run along the whole block perimeter.
+    while (cell != nullptr && p != nullptr) {
+        p->Used = true;
+        if (last) {
+            tracedEdges.AddLast(p);
+        } else {
+            tracedEdges.AddFirst(p);
+        }
+
+        int x = cell->X;
+        int y = cell->Y;
+        switch (p->Inner) {
+            case Edge::Left: x -= 1; break;
+            case Edge::Right: x += 1; break;
+            case Edge::Bottom: y -= 1; break;
+            case Edge::Top: y += 1; break;
+        }
+        cell = GetCell(x, y);
+        if (cell == nullptr) return;
+
+        Point* twin = nullptr;
+        for (int i = 0; i < cell->PointCount; ++i) {
+            Point* candidate = &cellPoints[cell->PointIndex + i];
+            if (!candidate->Used && candidate->Inner == p->Outer) {
+                twin = candidate;
+                break;
+            }
+        }
+        if (twin == nullptr) return;
+        twin->Used = true;
+        p = twin->Other;
+    }
+}
+
+void Quarn_ColliderBuilder::TrimLoop() {
+    if (tracedEdges.Count >= 3 &&
+        SamePosition(tracedEdges.First->Value->Position, tracedEdges.Last->Value->Position)) {
+        tracedEdges.Remove(tracedEdges.Last);
+    }
+}
+
+void Quarn_ColliderBuilder::WeldLines() {
+    if (tracedEdges.Count < 3) return;
+    auto* firstNode = tracedEdges.First;
+    auto* candidate = firstNode->Next;
+    auto* probe = candidate->Next;
+    engine::Vec2 previousStep = candidate->Value->Position - firstNode->Value->Position;
+    while (probe != tracedEdges.Last) {
+        const engine::Vec2 step = probe->Value->Position - candidate->Value->Position;
+        if (LengthSq(step - previousStep) < kSameStepSq) {
+            tracedEdges.Remove(candidate);
+        } else {
+            previousStep = step;
+        }
+        candidate = probe;
+        probe = probe->Next;
+    }
+}
+
+void Quarn_ColliderBuilder::OptimizeEdges(float detail) {
+    if (detail >= 1.0f || tracedEdges.Count <= 2) return;
+    auto* anchor = tracedEdges.First;
+    auto* candidate = anchor->Next;
+    while (candidate->Next != tracedEdges.Last) {
+        auto* successor = candidate->Next;
+        const engine::Vec2 d1 = Normalised(candidate->Value->Position - anchor->Value->Position);
+        const engine::Vec2 d2 = Normalised(successor->Value->Position - candidate->Value->Position);
+        if (glm::dot(d1, d2) > detail) {
+            tracedEdges.Remove(candidate);
+        } else {
+            anchor = candidate;
+        }
+        candidate = successor;
+    }
+}
+
+std::vector<engine::Vec2> Quarn_ColliderBuilder::ExtractTracedEdges() {
+    std::vector<engine::Vec2> result;
+    result.reserve(static_cast<std::size_t>(std::max(tracedEdges.Count, 0)));
+    for (auto* node = tracedEdges.First; node != nullptr; node = node->Next) {
+        result.push_back(node->Value->Position);
+    }
+    return result;
+}
+
+void Quarn_ColliderBuilder::StoreTracedEdges(bool closed) {
+    const int start = static_cast<int>(outlinePoints.size());
+    for (auto* node = tracedEdges.First; node != nullptr; node = node->Next) {
+        outlinePoints.push_back(node->Value->Position);
+    }
+    outlines.push_back(OutlineRange{start, static_cast<int>(outlinePoints.size()) - start, closed});
+}
+
+int Quarn_ColliderBuilder::TraceOutlines(OutlineForm form, float detail) {
+    outlinePoints.clear();
+    outlines.clear();
+    const bool polygon = form == OutlineForm::Polygon;
+    const int minimumPoints = polygon ? 3 : 2;
+    for (int c = 0; c < cellCount; ++c) {
+        Cell* cell = &cells[c];
+        for (int i = 0; i < cell->PointCount; ++i) {
+            Point* point = &cellPoints[cell->PointIndex + i];
+            if (point->Used) continue;
+            TraceEdges(cell, point);
+            const bool closed = tracedEdges.Count >= 3 &&
+                                SamePosition(tracedEdges.First->Value->Position,
+                                             tracedEdges.Last->Value->Position);
+            if (polygon) TrimLoop();
+            WeldLines();
+            OptimizeEdges(detail);
+            if (tracedEdges.Count >= minimumPoints) StoreTracedEdges(closed);
+        }
+    }
+    return static_cast<int>(outlines.size());
+}
+
+int Quarn_ColliderBuilder::OutlineCount() { return static_cast<int>(outlines.size()); }
+
+Quarn_ColliderBuilder::Outline Quarn_ColliderBuilder::GetOutline(int index) {
+    if (index < 0 || index >= static_cast<int>(outlines.size())) return Outline{};
+    const OutlineRange& range = outlines[index];
+    return Outline{std::span<const engine::Vec2>(outlinePoints.data() + range.Start,
+                                                 static_cast<std::size_t>(range.Count)),
+                   range.Closed};
+}
+
+void Quarn_ColliderBuilder::Reset() {
+    xMin = xMax = yMin = yMax = 0;
+    width = height = 0;
+    cells = {};
+    cellCount = 0;
+    cellPointCount = 0;
+    cellPoints = {};
+    tracedEdges = Quarn_LinkedList<Point*>();
+    translation = engine::Vec2(0, 0);
+    pixels = nullptr;
+    pixelsL = pixelsR = pixelsB = pixelsT = 0;
+    pixelsW = 0;
+    rowLower = {};
+    rowUpper = {};
+    outlinePoints = {};
+    outlines = {};
+}
+
+Quarn_LinkedList<Quarn_ColliderBuilder::Point*>& Quarn_ColliderBuilder::TracedEdges() { return tracedEdges; }
+int Quarn_ColliderBuilder::CellCount() { return cellCount; }
+int Quarn_ColliderBuilder::CellPointCount() { return cellPointCount; }
+
+Quarn_ColliderBuilder::Cell* Quarn_ColliderBuilder::CellAt(int index) {
+    return index >= 0 && index < cellCount ? &cells[index] : nullptr;
+}
+
+Quarn_ColliderBuilder::Point* Quarn_ColliderBuilder::CellPointAt(int index) {
+    return index >= 0 && index < cellPointCount ? &cellPoints[index] : nullptr;
+}
+
+int Quarn_ColliderBuilder::XMin() { return xMin; }
+int Quarn_ColliderBuilder::YMin() { return yMin; }
+int Quarn_ColliderBuilder::Width() { return width; }
+int Quarn_ColliderBuilder::Height() { return height; }

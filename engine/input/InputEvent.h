@@ -33,6 +33,8 @@ struct InputEvent {
     InputEventType type = InputEventType::PointerMove;
     /// Window coordinates, origin at the top-left corner, y down (as the window reports them).
     Vec2 position{0.0f, 0.0f};
+    /// Pointer events: the pointer is a touch (false: mouse or script).
+    bool touch = false;
     KeyCode key = 0;
     int pad = 0;
     std::string name;

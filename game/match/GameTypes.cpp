@@ -1,9 +1,11 @@
 #include "game/GameTypes.h"
 
 #include "engine/data/TypeRegistry.h"
+#include "game/ads/AdsManage.h"
 #include "game/match/Setting.h"
 
 void registerGameTypes() {
     auto& r = engine::TypeRegistry::instance();
     r.add<Setting>("Setting");
+    r.add<AdsManage>("AdsManage");
 }

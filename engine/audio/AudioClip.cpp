@@ -66,16 +66,16 @@ bool oggInfo(const std::vector<std::uint8_t>& b, Info& out) {
 bool wavInfo(const std::vector<std::uint8_t>& b, Info& out) {
     SDL_RWops* rw = SDL_RWFromConstMem(b.data(), static_cast<int>(b.size()));
     if (!rw) return false;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) return false;
+    if (!SDL_LoadWAV_RW(rw, 1, &wav, &buf, &len)) return false;
     SDL_FreeWAV(buf);
-    const int bytesPerFrame = spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
-    if (spec.freq <= 0 || bytesPerFrame <= 0) return false;
-    out.frequency = spec.freq;
-    out.channels = spec.channels;
-    out.length = static_cast<float>(static_cast<double>(len / static_cast<Uint32>(bytesPerFrame)) / spec.freq);
+    const int bytesPerFrame = wav.channels * (SDL_AUDIO_BITSIZE(wav.format) / 8);
+    if (wav.freq <= 0 || bytesPerFrame <= 0) return false;
+    out.frequency = wav.freq;
+    out.channels = wav.channels;
+    out.length = static_cast<float>(static_cast<double>(len / static_cast<Uint32>(bytesPerFrame)) / wav.freq);
     return true;
 }
 

@@ -1,0 +1,148 @@
+// Recording what a person did and replaying it: the same events reach the same frames, with the
+// same frame durations, and the script format reads back what it writes.
+#include <optional>
+#include <vector>
+
+#include "InputMediaSupport.h"
+#include "engine/core/Random.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/ScriptedInput.h"
+
+namespace {
+
+using namespace engine;
+
+/// Everything input shows in one frame, for comparing two runs.
+struct FrameView {
+    float duration;
+    bool down, held, up;
+    Vec2 position;
+    bool spaceDown, space;
+    float horizontal, horizontalRaw, vertical;
+
+    friend bool operator==(const FrameView&, const FrameView&) = default;
+};
+
+FrameView view() {
+    return {Time::unscaledDeltaTime(), Input::pointerDown(), Input::pointerHeld(), Input::pointerUp(),
+            Input::pointerPosition(), Input::keyDown(SDLK_SPACE), Input::key(SDLK_SPACE),
+            Input::axis("Horizontal"), Input::axisRaw("Horizontal"), Input::axis("Vertical")};
+}
+
+class InputRecordTest : public mediatest::MediaFixture {};
+
+TEST_F(InputRecordTest, ARecordedRunReplaysTheSameFrames) {
+    const std::string file = tempDir() + "/run.json";
+    InputRecorder::start(file, 99, 1280, 720);
+    // What a person did, between frames of uneven length.
+    const std::vector<float> durations = {0.016f, 0.021f, 0.017f, 0.033f, 0.016f, 0.05f, 0.016f, 0.018f};
+    std::vector<std::vector<SDL_Event>> between(durations.size());
+    between[1] = {mouseButton(true, 300, 400), mouseMotion(320, 410)};
+    between[2] = {mouseMotion(360, 420), keyEvent(true, SDLK_RIGHT)};
+    between[3] = {mouseButton(false, 365, 421), mouseButton(true, 365, 421), mouseButton(false, 365, 421)};
+    between[4] = {keyEvent(true, SDLK_SPACE), keyEvent(false, SDLK_SPACE), padAxis(2, SDL_CONTROLLER_AXIS_LEFTY, 20000)};
+    between[6] = {keyEvent(false, SDLK_RIGHT), padAxis(2, SDL_CONTROLLER_AXIS_LEFTY, 0)};
+    std::vector<FrameView> live;
+    for (size_t i = 0; i < durations.size(); ++i) {
+        for (const SDL_Event& e : between[i]) Input::handleEvent(e);
+        frame(durations[i]);
+        live.push_back(view());
+    }
+    // Two frames more so that edges held back by the one-edge-per-frame rule are taken.
+    frame(0.02f);
+    live.push_back(view());
+    frame(0.02f);
+    live.push_back(view());
+    const InputScript recorded = InputRecorder::script();
+    ASSERT_TRUE(InputRecorder::stop()) << "the recording is written";
+
+    Scene::resetAll();
+    Input::reset();
+    ASSERT_TRUE(ScriptedInput::load(file)) << "the recording reads back";
+    EXPECT_EQ(ScriptedInput::seed(), std::optional<std::uint64_t>(99)) << "the seed is kept";
+    InputRecorder::start(tempDir() + "/again.json");
+    std::vector<FrameView> replayed;
+    for (long long f = 1; f <= static_cast<long long>(live.size()); ++f) {
+        const std::optional<float> d = ScriptedInput::frameDuration(f);
+        ASSERT_TRUE(d.has_value()) << "every recorded frame has a duration (frame " << f << ")";
+        Input::handleEvent(mouseButton(true, 1, 1));  // a stray device event during the replay
+        frame(*d);
+        replayed.push_back(view());
+    }
+    ASSERT_EQ(replayed.size(), live.size()) << "as many frames as recorded";
+    for (size_t i = 0; i < live.size(); ++i) EXPECT_EQ(replayed[i], live[i]) << "frame " << i + 1 << " replays the same";
+    EXPECT_EQ(InputRecorder::script().events, recorded.events) << "recording the replay gives the same event stream";
+    EXPECT_EQ(InputRecorder::script().frameDurations, recorded.frameDurations) << "and the same frame durations";
+    EXPECT_TRUE(ScriptedInput::finished()) << "every event was delivered";
+    EXPECT_EQ(ScriptedInput::lastFrame(), static_cast<long long>(live.size())) << "the script ends with the run";
+}
+
+TEST_F(InputRecordTest, TimedEventsArriveInTheFrameThatReachesTheirTime) {
+    auto script = InputScript::parse(R"({"events": [
+        {"time": 0.05, "type": "keyDown", "key": "Left"},
+        {"time": 0, "type": "virtualAxis", "name": "Vertical", "value": 1},
+        {"frame": 4, "type": "keyUp", "key": "Left"}]})");
+    ASSERT_TRUE(script) << "the script parses";
+    ScriptedInput::play(*script);
+    std::vector<float> raw;
+    for (int i = 0; i < 5; ++i) {
+        frame(0.02f);
+        raw.push_back(Input::axisRaw("Horizontal"));
+        if (i == 0) {
+            EXPECT_EQ(Input::axisRaw("Vertical"), 1.0f) << "a time of 0 is the first frame";
+        }
+    }
+    // Frame ends: 0.02, 0.04, 0.06 (reaches 0.05), 0.08 (frame 4 releases), 0.10.
+    const std::vector<float> want = {0, 0, -1, 0, 0};
+    EXPECT_EQ(raw, want) << "the key is held from the frame that reaches 0.05 s to frame 4";
+}
+
+TEST_F(InputRecordTest, ScriptFormatRoundTripsAndSkipsBadEntries) {
+    std::vector<std::string> problems;
+    auto s = InputScript::parse(R"({"seed": 5, "screen": [800, 600], "frames": [0.016, "x", 0.02],
+        "events": [
+          {"frame": 1, "type": "pointerDown", "x": 1.5, "y": 2.25, "touch": true},
+          {"frame": 2, "type": "keyDown", "key": "Space"},
+          {"frame": 2, "type": "padAxis", "pad": 3, "name": "leftx", "value": -0.5},
+          {"frame": 3, "type": "padDown", "name": "a"},
+          {"time": 0.5, "type": "padRemoved", "pad": 3},
+          {"frame": 0, "type": "keyUp", "key": "Space"},
+          {"frame": 2, "type": "jump"},
+          {"frame": 2, "type": "keyUp", "key": "NoSuchKey"},
+          {"frame": 2, "type": "pointerMove", "x": 1},
+          {"type": "keyUp", "key": "Space"}
+        ]})",
+                                &problems);
+    ASSERT_TRUE(s) << "a script with bad entries still reads";
+    EXPECT_EQ(s->events.size(), 5u) << "the five good events are kept";
+    EXPECT_EQ(problems.size(), 6u) << "one problem per bad frame duration or event";
+    EXPECT_EQ(s->frameDurations, (std::vector<float>{0.016f, 0.0f, 0.02f})) << "a bad duration reads as 0";
+    ASSERT_TRUE(s->screen.has_value()) << "the screen size is read";
+    EXPECT_EQ(s->screen->first, 800) << "screen width";
+
+    auto back = InputScript::parse(s->toJson());
+    ASSERT_TRUE(back) << "written scripts read back";
+    EXPECT_EQ(back->events, s->events) << "events survive writing and reading";
+    EXPECT_EQ(back->frameDurations, s->frameDurations) << "durations survive exactly";
+    EXPECT_EQ(back->seed, s->seed) << "the seed survives";
+
+    EXPECT_FALSE(InputScript::parse("[1, 2]")) << "a script must be an object";
+    EXPECT_FALSE(InputScript::parse("{broken")) << "broken JSON is not a script";
+    Log::Capture log;
+    EXPECT_FALSE(ScriptedInput::load(tempDir() + "/missing.json")) << "a missing file is refused";
+    EXPECT_TRUE(log.contains(LogLevel::Error, "missing.json")) << "and logged with its path";
+    EXPECT_FALSE(ScriptedInput::active()) << "nothing plays after a failed load";
+}
+
+TEST_F(InputRecordTest, AScriptSetsTheScreenItWasRecordedOn) {
+    auto s = InputScript::parse(R"({"screen": [800, 600], "events": [
+        {"frame": 1, "type": "pointerDown", "x": 10, "y": 100}]})");
+    ASSERT_TRUE(s) << "the script parses";
+    ScriptedInput::play(*s);
+    frame();
+    EXPECT_EQ(Input::screenHeight(), 600) << "the recorded screen height is used";
+    EXPECT_EQ(Input::pointerPosition(), Vec2(10, 500)) << "so the y flip matches the recording";
+}
+
+}  // namespace

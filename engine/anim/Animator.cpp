@@ -1,7 +1,6 @@
 #include "engine/anim/Animator.h"
 
 #include <cmath>
-#include <set>
 #include <typeindex>
 
 #include "engine/core/Log.h"
@@ -143,9 +142,7 @@ void Animator::callEvent(const AnimationEvent& e) {
         m->call(*c, argumentFor(*m, e));
     }
     if (!received) {
-        static std::set<std::string> warned;
-        const std::string key = object().name() + "/" + e.function;
-        if (warned.insert(key).second)
+        if (unanswered_.insert(e.function).second)
             Log::warning("animation event '" + e.function + "' on '" + object().name() + "' has no receiver");
     }
 }

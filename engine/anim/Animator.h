@@ -4,6 +4,7 @@
 // whose time window reaches them (once per pass of a looping clip). Advances on scaled time, so it
 // halts while the time scale is 0.
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,7 @@ private:
     const AnimationClip* shownClip_ = nullptr;
     unsigned generation_ = 0;
     FrameSink sink_;
+    std::set<std::string> unanswered_;  // event functions already reported as having no receiver
 };
 
 }  // namespace engine

@@ -46,7 +46,8 @@ public:
     static void beginFrame();
     /// Applies one translated event (queued until the next beginFrame, like a device event).
     static void apply(const InputEvent& event);
-    /// Forgets all state, queued events, virtual axes, axis settings and controllers (tests).
+    /// Forgets all state, queued events, virtual axes, axis settings and controllers, and unloads
+    /// the script and recorder without writing (tests).
     static void reset();
 
     // ---- the primary pointer ----

@@ -11,7 +11,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/data/AssetStore.h"
+#include "engine/audio/MediaTypes.h"
 #include "engine/data/StoredSettings.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/input/ScriptedInput.h"
 
 #ifndef VANTOR_VERSION
 #define VANTOR_VERSION "0"
@@ -48,15 +51,27 @@ int App::start(int argc, char** argv) {
         roots.insert(roots.begin(), options_.assetsDir);
         AssetStore::setRoots(roots);
     }
-    // Headless runs repeat exactly: a fixed seed unless one is given.
-    const unsigned long long seed =
-        options_.seed ? *options_.seed
-                      : (options_.headless ? 1ull
-                                           : static_cast<unsigned long long>(
-                                                 std::chrono::steady_clock::now().time_since_epoch().count()));
+    if (!options_.inputScript.empty() && !ScriptedInput::load(options_.inputScript)) {
+        std::fprintf(stderr, "%s: cannot read the input script '%s'\n", config_.program.c_str(),
+                     options_.inputScript.c_str());
+        return 2;
+    }
+    // Headless runs and replays repeat exactly: a fixed or recorded seed unless one is given.
+    unsigned long long seed = 0;
+    if (options_.seed)
+        seed = *options_.seed;
+    else if (ScriptedInput::seed())
+        seed = *ScriptedInput::seed();
+    else if (options_.headless)
+        seed = 1;
+    else
+        seed = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::seed(seed);
+    if (!options_.recordFile.empty()) InputRecorder::start(options_.recordFile, seed, options_.width, options_.height);
     StoredSettings::open(options_.settingsFile);
 
+    registerMediaTypes();
+    installMediaFrameHook();
     if (config_.registerTypes) config_.registerTypes();
 
     const std::string sceneName = options_.scene.empty() ? config_.defaultScene : options_.scene;
@@ -73,7 +88,9 @@ bool App::frame() {
     if (quit_) return false;
     if (options_.frames >= 0 && framesRun_ >= options_.frames) return false;
     float dt = 1.0f / 60.0f;
-    if (!options_.headless) {
+    if (auto recorded = ScriptedInput::frameDuration(framesRun_ + 1)) {
+        dt = *recorded;
+    } else if (!options_.headless) {
         const unsigned long long now = SDL_GetPerformanceCounter();
         dt = static_cast<float>(static_cast<double>(now - lastTicks_) / static_cast<double>(SDL_GetPerformanceFrequency()));
         lastTicks_ = now;
@@ -94,6 +111,7 @@ int App::run() {
 void App::shutdown() {
     if (!started_) return;
     started_ = false;
+    if (InputRecorder::recording()) InputRecorder::stop();
     StoredSettings::save();
     Scene::resetAll();
 }

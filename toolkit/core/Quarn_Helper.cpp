@@ -2,6 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <typeinfo>
+
+#include "engine/core/Log.h"
+#include "engine/core/Messages.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Sprite.h"
 
 using engine::Mat4;
 using engine::Quat;
@@ -171,4 +180,208 @@ bool Quarn_Helper::PointLeftOfLine(const Vec2& a, const Vec2& b, const Vec2& p) 
 
 bool Quarn_Helper::PointRightOfLine(const Vec2& a, const Vec2& b, const Vec2& p) {
     return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x) <= 0.0f;
+}
+
+// ---- Images -------------------------------------------------------------------------------
+
+std::vector<std::uint8_t> Quarn_Helper::ExtractAlphaData(engine::Texture* texture) {
+    if (!texture) return {};
+    const int width = texture->width();
+    const int height = texture->height();
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            data[x + static_cast<std::size_t>(y) * width] =
+                static_cast<std::uint8_t>(std::trunc(texture->getPixel(x, y).a * 255.0f));
+    return data;
+}
+
+bool Quarn_Helper::ExtractAlphaData(engine::Sprite* sprite, std::vector<std::uint8_t>& data, int& width,
+                                    int& height) {
+    engine::Texture* texture = sprite ? sprite->texture() : nullptr;
+    if (!texture) return false;
+    const engine::RectF& rect = sprite->textureRect();
+    const int x0 = static_cast<int>(std::ceil(rect.x));
+    const int y0 = static_cast<int>(std::ceil(rect.y));
+    const int w = std::max(0, static_cast<int>(std::floor(rect.width)));
+    const int h = std::max(0, static_cast<int>(std::floor(rect.height)));
+    const std::size_t total = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    if (data.size() != total) data.assign(total, 0);
+
+    // One bulk read of the texture's bytes; pixels of a rectangle reaching past the texture read 0.
+    const int texWidth = texture->width();
+    const int texHeight = texture->height();
+    const bool readable = texture->readable();
+    if (!readable) (void)texture->getPixel(0, 0);  // reports the unreadable texture once
+    const std::uint8_t* bytes = texture->bytes().data();
+    const int stride = texture->bytesPerPixel();
+    const int offset = texture->format() == engine::TextureFormat::RGBA8 ? 3 : 0;
+    for (int i = 0; i < h; ++i) {
+        const int ty = y0 + i;
+        for (int j = 0; j < w; ++j) {
+            const int tx = x0 + j;
+            std::uint8_t a = 0;
+            if (readable && tx >= 0 && ty >= 0 && tx < texWidth && ty < texHeight)
+                a = bytes[(static_cast<std::size_t>(ty) * texWidth + tx) * stride + offset];
+            data[j + static_cast<std::size_t>(i) * w] = a;
+        }
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+// ---- Scene objects ------------------------------------------------------------------------
+
+void Quarn_Helper::SetPosition(engine::SceneObject* node, const Vec3& v) {
+    if (node) node->transform().setPosition(v);
+}
+
+void Quarn_Helper::SetLocalPosition(engine::SceneObject* node, float x, float y, float z) {
+    SetLocalPosition(node, Vec3(x, y, z));
+}
+
+void Quarn_Helper::SetLocalPosition(engine::SceneObject* node, const Vec3& v) {
+    if (node) node->transform().setLocalPosition(v);
+}
+
+void Quarn_Helper::SetLocalScale(engine::SceneObject* node, float s) { SetLocalScale(node, Vec3(s, s, s)); }
+
+void Quarn_Helper::SetLocalScale(engine::SceneObject* node, const Vec3& v) {
+    if (node && node->transform().localScale() != v) node->transform().setLocalScale(v);
+}
+
+void Quarn_Helper::SetParent(engine::SceneObject* node, engine::SceneObject* newParent, bool keepLocal) {
+    if (!node || node->parent() == newParent) return;
+    if (!keepLocal) {
+        node->setParent(newParent, true);
+        return;
+    }
+    engine::Transform& t = node->transform();
+    const Vec3 position = t.localPosition();
+    const Quat rotation = t.localRotation();
+    const Vec3 scale = t.localScale();
+    node->setParent(newParent, true);
+    t.setLocalPosition(position);
+    t.setLocalRotation(rotation);
+    t.setLocalScale(scale);
+}
+
+engine::SceneObject* Quarn_Helper::CreateSceneObject(const std::string& name, engine::SceneObject* parent,
+                                                     bool recordUndo) {
+    return CreateSceneObject(name, parent, Vec3(0.0f), Quat(1.0f, 0.0f, 0.0f, 0.0f), Vec3(1.0f), recordUndo);
+}
+
+engine::SceneObject* Quarn_Helper::CreateSceneObject(const std::string& name, engine::SceneObject* parent,
+                                                     const Vec3& localPosition, const Quat& localRotation,
+                                                     const Vec3& localScale, bool) {
+    engine::Scene& scene = parent ? parent->scene() : engine::Scene::active();
+    engine::SceneObject* object = scene.createObject(name, parent);
+    if (!object) return nullptr;
+    engine::Transform& t = object->transform();
+    t.setLocalPosition(localPosition);
+    t.setLocalRotation(localRotation);
+    t.setLocalScale(localScale);
+    return object;
+}
+
+engine::SceneObject* Quarn_Helper::CloneSceneObject(const engine::SceneObject* source, engine::SceneObject* parent,
+                                                    bool keepName) {
+    if (!source) return nullptr;
+    // Copies land in the running scene: a template's own hierarchy lives in a scene that never runs.
+    engine::Scene& scene = parent ? parent->scene() : engine::Scene::active();
+    engine::SceneObject* clone = scene.clone(*source, parent);
+    if (!clone) {
+        engine::Log::error("Quarn_Helper.CloneSceneObject: null reference, '" + source->name() + "' was not cloned");
+        return nullptr;
+    }
+    if (keepName) clone->setName(source->name());
+    return clone;
+}
+
+engine::SceneObject* Quarn_Helper::CloneSceneObject(const engine::SceneObject* source, engine::SceneObject* parent,
+                                                    const Vec3& position, const Quat& rotation, bool keepName) {
+    if (!source) return nullptr;
+    engine::Scene& scene = parent ? parent->scene() : engine::Scene::active();
+    engine::SceneObject* clone = scene.clone(*source, position, rotation, parent);
+    if (!clone) {
+        engine::Log::error("Quarn_Helper.CloneSceneObject: null reference, '" + source->name() + "' was not cloned");
+        return nullptr;
+    }
+    if (keepName) clone->setName(source->name());
+    return clone;
+}
+
+engine::Component* Quarn_Helper::CloneComponent(const engine::Component* source, bool keepName) {
+    // The copy of the n-th component of this exact type on the source's object.
+    int nth = 0;
+    for (const auto& c : source->object().components()) {
+        if (c.get() == source) break;
+        if (typeid(*c) == typeid(*source)) ++nth;
+    }
+    engine::SceneObject* clone = CloneSceneObject(&source->object(), nullptr, keepName);
+    if (!clone) return nullptr;
+    for (const auto& c : clone->components())
+        if (typeid(*c) == typeid(*source) && nth-- == 0) return c.get();
+    return nullptr;
+}
+
+engine::Material* Quarn_Helper::CloneMaterial(const engine::Material* source, bool keepName) {
+    engine::Material* copy = engine::Material::createCopy(*source);
+    if (copy) copy->setName(keepName ? source->name() : source->name() + "(Clone)");
+    return copy;
+}
+
+engine::Texture* Quarn_Helper::CloneTexture(const engine::Texture* source, bool keepName) {
+    engine::Texture* copy = engine::Texture::create(source->width(), source->height(), source->format());
+    if (!copy) return nullptr;
+    const auto from = source->bytes();
+    auto to = copy->bytes();
+    if (!from.empty() && from.size() == to.size()) std::memcpy(to.data(), from.data(), from.size());
+    copy->setFilter(source->filter());
+    copy->setReadable(source->readable());
+    copy->markAllChanged();
+    copy->setName(keepName ? source->name() : source->name() + "(Clone)");
+    return copy;
+}
+
+void Quarn_Helper::DestroyManaged(const std::function<void()>& action) {
+    if (action) action();
+}
+
+// ---- Components and messages --------------------------------------------------------------
+
+bool Quarn_Helper::Enabled(const engine::Component* behaviour) {
+    return behaviour && behaviour->enabled() && behaviour->object().activeInHierarchy();
+}
+
+void Quarn_Helper::SendToObject(const engine::Component* component, std::string_view messageName,
+                                const engine::MessageArg& argument, engine::SendOptions options) {
+    if (component) component->object().sendMessage(messageName, argument, options);
+}
+
+void Quarn_Helper::SendToHierarchy(engine::SceneObject* node, std::string_view messageName,
+                                   const engine::MessageArg& argument, engine::SendOptions options) {
+    engine::sendToHierarchy(node, messageName, argument, options);
+}
+
+// ---- Hide flags and shared assets ---------------------------------------------------------
+
+void Quarn_Helper::BeginStealthSet(engine::EngineObject* o) {
+    if (!o) return;
+    stealthSetObject = engine::Ref<engine::EngineObject>(o);
+    stealthSetFlags = o->hideFlags();
+    o->setHideFlags(engine::HideFlags::DontSave);
+}
+
+void Quarn_Helper::EndStealthSet() {
+    if (engine::EngineObject* o = stealthSetObject.get()) o->setHideFlags(stealthSetFlags);
+}
+
+void Quarn_Helper::StealthSet(engine::MeshRenderer* holder, engine::Mesh* mesh) {
+    if (holder && holder->mesh.get() != mesh) holder->mesh = engine::Ref<engine::Mesh>(mesh);
+}
+
+void Quarn_Helper::StealthSet(engine::Drawable* renderer, engine::Material* material) {
+    if (renderer && renderer->sharedMaterial() != material) renderer->setSharedMaterial(material);
 }

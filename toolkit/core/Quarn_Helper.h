@@ -4,11 +4,27 @@
 // meet a zero divisor go through Divide and Reciprocal, which give 0 instead of infinity or NaN.
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/core/EngineObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Message.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+class Drawable;
+class Mesh;
+class MeshRenderer;
+class Sprite;
+}  // namespace engine
 
 class Quarn_Helper {
 public:
@@ -115,7 +131,126 @@ public:
         swap(a, b);
     }
 
-    // ---- Images, scene objects, components and messages ------------------------------------
-    // Alpha extraction from images, creation, cloning and parenting of scene objects, component
-    // look-ups and message sending join the class here.
+    // ---- Images ----------------------------------------------------------------------------
+    // The textures read must be readable (their pixels on the CPU); unreadable ones read as clear.
+
+    /// Alpha of every pixel, entry x + y × width = trunc(alpha × 255) of the per-pixel colour read;
+    /// empty for an absent texture.
+    static std::vector<std::uint8_t> ExtractAlphaData(engine::Texture* texture);
+    /// Alpha bytes of the sprite's packed rectangle (corner rounded up, size rounded down) into data,
+    /// which is reused when its length already fits; pixels outside the texture read 0. False,
+    /// changing nothing, when the sprite or its texture is absent.
+    static bool ExtractAlphaData(engine::Sprite* sprite, std::vector<std::uint8_t>& data, int& width, int& height);
+
+    // ---- Scene objects (an absent first argument does nothing) ------------------------------
+
+    /// Sets the world position.
+    static void SetPosition(engine::SceneObject* node, const engine::Vec3& v);
+    /// Sets the local position.
+    static void SetLocalPosition(engine::SceneObject* node, float x, float y, float z);
+    static void SetLocalPosition(engine::SceneObject* node, const engine::Vec3& v);
+    /// Sets the local scale to (s, s, s), only when it differs.
+    static void SetLocalScale(engine::SceneObject* node, float s);
+    /// Sets the local scale, only when it differs.
+    static void SetLocalScale(engine::SceneObject* node, const engine::Vec3& v);
+    /// Re-parents when the parent differs: keeping the world placement, or with keepLocal the
+    /// local position, rotation and scale.
+    static void SetParent(engine::SceneObject* node, engine::SceneObject* newParent, bool keepLocal);
+    /// A new object under parent (or at the root of the running scene) with identity local placement.
+    /// recordUndo has no effect at run time.
+    static engine::SceneObject* CreateSceneObject(const std::string& name, engine::SceneObject* parent,
+                                                  bool recordUndo = false);
+    /// The same with the given local placement.
+    static engine::SceneObject* CreateSceneObject(const std::string& name, engine::SceneObject* parent,
+                                                  const engine::Vec3& localPosition, const engine::Quat& localRotation,
+                                                  const engine::Vec3& localScale, bool recordUndo = false);
+    /// A copy of source with its components and saved fields (nullptr for an absent source), put
+    /// under parent keeping its local placement when a parent is given; named like the source when keepName.
+    static engine::SceneObject* CloneSceneObject(const engine::SceneObject* source, engine::SceneObject* parent = nullptr,
+                                                 bool keepName = false);
+    /// The same, the copy placed at a world position and rotation.
+    static engine::SceneObject* CloneSceneObject(const engine::SceneObject* source, engine::SceneObject* parent,
+                                                 const engine::Vec3& position, const engine::Quat& rotation,
+                                                 bool keepName = false);
+    /// A copy of a scene object, of a component (its whole object is copied; the copy's matching
+    /// component is returned), of a material or of a texture; nullptr for an absent source.
+    template <class T>
+    static T* Clone(T* o, bool keepName = false);
+    /// Requests destruction of any engine object (end of frame); always returns nullptr so that
+    /// callers write x = Destroy(x).
+    template <class T>
+    static T* Destroy(T* o) {
+        engine::destroy(o);
+        return nullptr;
+    }
+    /// Invokes action when present.
+    static void DestroyManaged(const std::function<void()>& action);
+
+    // ---- Components -------------------------------------------------------------------------
+
+    /// Present, enabled, and its object active in the hierarchy.
+    static bool Enabled(const engine::Component* behaviour);
+    /// First T on node (or, with skipFirst, its parent) or on the objects above it; nullptr when none.
+    template <class T>
+    static T* GetComponentUpwards(engine::SceneObject* node, bool skipFirst = false) {
+        if (!node) return nullptr;
+        for (engine::SceneObject* o = skipFirst ? node->parent() : node; o; o = o->parent())
+            if (T* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+    /// The object's T, added when it has none; nullptr for an absent object.
+    template <class T>
+    static T* GetOrAddComponent(engine::SceneObject* object) {
+        if (!object) return nullptr;
+        if (T* t = object->getComponent<T>()) return t;
+        return object->addComponent<T>();
+    }
+
+    // ---- Messages ---------------------------------------------------------------------------
+
+    /// A message by method name to the components of component's object (absent → nothing).
+    static void SendToObject(const engine::Component* component, std::string_view messageName,
+                             const engine::MessageArg& argument = {},
+                             engine::SendOptions options = engine::SendOptions::DontRequireReceiver);
+    /// SendToObject to node's own object, then to each child from the last down to the first, recursively.
+    static void SendToHierarchy(engine::SceneObject* node, std::string_view messageName,
+                                const engine::MessageArg& argument = {},
+                                engine::SendOptions options = engine::SendOptions::DontRequireReceiver);
+
+    // ---- Hide flags and shared assets -------------------------------------------------------
+
+    /// Object whose hide flags BeginStealthSet changed.
+    static inline engine::Ref<engine::EngineObject> stealthSetObject;
+    /// That object's hide flags before the change.
+    static inline std::uint32_t stealthSetFlags = 0;
+    /// Remembers o and its hide flags, then marks it not to be saved (hide flags 52).
+    static void BeginStealthSet(engine::EngineObject* o);
+    /// Restores the remembered object's hide flags (the memory stays).
+    static void EndStealthSet();
+    /// Assigns the shared mesh only when the holder is present and the mesh differs.
+    static void StealthSet(engine::MeshRenderer* holder, engine::Mesh* mesh);
+    /// Assigns the shared material only when the renderer is present and the material differs.
+    static void StealthSet(engine::Drawable* renderer, engine::Material* material);
+
+private:
+    static engine::Component* CloneComponent(const engine::Component* source, bool keepName);
+    static engine::Material* CloneMaterial(const engine::Material* source, bool keepName);
+    static engine::Texture* CloneTexture(const engine::Texture* source, bool keepName);
 };
+
+template <class T>
+T* Quarn_Helper::Clone(T* o, bool keepName) {
+    if (!o) return nullptr;
+    if constexpr (std::is_base_of_v<engine::SceneObject, T>) {
+        return CloneSceneObject(o, nullptr, keepName);
+    } else if constexpr (std::is_base_of_v<engine::Component, T>) {
+        return dynamic_cast<T*>(CloneComponent(o, keepName));
+    } else if constexpr (std::is_base_of_v<engine::Material, T>) {
+        return CloneMaterial(o, keepName);
+    } else if constexpr (std::is_base_of_v<engine::Texture, T>) {
+        return CloneTexture(o, keepName);
+    } else {
+        static_assert(std::is_base_of_v<engine::SceneObject, T>, "Clone copies scene objects, components, materials and textures");
+        return nullptr;
+    }
+}

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/SceneObject.h"
+#include "toolkit/core/Quarn_Destructible.h"
+
 namespace {
 
 using Edge = Quarn_ColliderBuilder::Edge;
@@ -129,6 +132,50 @@ void Quarn_ColliderBuilder::Calculate(std::span<const std::uint8_t> alphaData, i
         std::swap(rowLower, rowUpper);
     }
     cellCount = count;
+}
+
+void Quarn_ColliderBuilder::Calculate(const Quarn_Destructible* destructible, int newXMin, int newXMax,
+                                      int newYMin, int newYMax, bool cutEdges, bool binary) {
+    if (destructible == nullptr) {
+        Calculate(std::span<const std::uint8_t>(), 0, 0, newXMin, newXMax, newYMin, newYMax, cutEdges, binary);
+        return;
+    }
+    Calculate(destructible->AlphaData(), destructible->AlphaWidth(), destructible->AlphaHeight(), newXMin,
+              newXMax, newYMin, newYMax, cutEdges, binary);
+}
+
+void Quarn_ColliderBuilder::Build(engine::SceneObject* sceneObject, Quarn_PolygonSpriteCollider::Cell* cell,
+                                  float detail) {
+    if (sceneObject == nullptr || cell == nullptr) return;
+    if (!cell->Collider) cell->Collider = sceneObject->addComponent<engine::PolygonCollider>();
+    const int pathCount = TraceOutlines(OutlineForm::Polygon, detail);
+    for (int i = 0; i < pathCount; ++i) CompileTracedEdges(cell, i);
+    cell->Trim(pathCount);
+}
+
+void Quarn_ColliderBuilder::Build(engine::SceneObject* sceneObject, Quarn_EdgeSpriteCollider::Cell* cell,
+                                  float detail) {
+    if (sceneObject == nullptr || cell == nullptr) return;
+    const int pathCount = TraceOutlines(OutlineForm::Edge, detail);
+    for (int i = 0; i < pathCount; ++i) CompileTracedEdges(sceneObject, cell, i);
+    cell->Trim(pathCount);
+}
+
+void Quarn_ColliderBuilder::CompileTracedEdges(Quarn_PolygonSpriteCollider::Cell* cell, int pathIndex) {
+    engine::PolygonCollider* collider = cell != nullptr ? cell->Collider.get() : nullptr;
+    if (collider == nullptr) return;
+    if (pathIndex >= collider->pathCount()) collider->setPathCount(pathIndex + 1);
+    const Outline outline = GetOutline(pathIndex);
+    collider->setPath(pathIndex, std::vector<engine::Vec2>(outline.Points.begin(), outline.Points.end()));
+}
+
+void Quarn_ColliderBuilder::CompileTracedEdges(engine::SceneObject* sceneObject,
+                                               Quarn_EdgeSpriteCollider::Cell* cell, int pathIndex) {
+    if (cell == nullptr) return;
+    engine::EdgeCollider* collider = cell->GetCollider(sceneObject, pathIndex);
+    if (collider == nullptr) return;
+    const Outline outline = GetOutline(pathIndex);
+    collider->setPoints(std::vector<engine::Vec2>(outline.Points.begin(), outline.Points.end()));
 }
 
 void Quarn_ColliderBuilder::LoadRow(int y, std::vector<std::uint8_t>& row) {

@@ -10,7 +10,14 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "toolkit/colliders/Quarn_EdgeSpriteCollider.h"
+#include "toolkit/colliders/Quarn_PolygonSpriteCollider.h"
 #include "toolkit/core/Quarn_LinkedList.h"
+
+namespace engine {
+class SceneObject;
+}
+class Quarn_Destructible;
 
 class Quarn_ColliderBuilder {
 public:
@@ -61,6 +68,21 @@ public:
     static void Calculate(std::span<const std::uint8_t> alphaData, int alphaWidth, int alphaHeight,
                           int newXMin, int newXMax, int newYMin, int newYMax, bool cutEdges, bool binary);
 
+    /// The same over a destructible object's live alpha data; a missing destructible or alpha data
+    /// leaves an empty workspace.
+    static void Calculate(const Quarn_Destructible* destructible, int newXMin, int newXMax, int newYMin,
+                          int newYMax, bool cutEdges, bool binary);
+
+    /// Writes the closed outlines of the current workspace as the paths of the cell's polygon
+    /// collider (added to sceneObject when the cell has none), then drops surplus paths; a block
+    /// without outlines loses its collider. Missing sceneObject or cell: nothing happens.
+    /// Consumes the workspace like TraceOutlines.
+    static void Build(engine::SceneObject* sceneObject, Quarn_PolygonSpriteCollider::Cell* cell, float detail);
+    /// Writes the chains of the current workspace into the cell's edge colliders, one per chain
+    /// (added to sceneObject as needed), then destroys surplus colliders. Missing sceneObject or
+    /// cell: nothing happens. Consumes the workspace like TraceOutlines.
+    static void Build(engine::SceneObject* sceneObject, Quarn_EdgeSpriteCollider::Cell* cell, float detail);
+
     /// Traces every outline of the current workspace into the outline store and returns how many
     /// were kept. Consumes the workspace: a second call before the next Calculate finds nothing.
     /// detail is the cosine of the smallest turn that survives (1 or more keeps every turn).
@@ -100,6 +122,12 @@ public:
     static void OptimizeEdges(float detail);
     /// Positions of the traced list, first to last, as a new array.
     static std::vector<engine::Vec2> ExtractTracedEdges();
+    /// Writes stored outline pathIndex as path pathIndex of the cell's collider, adding a path when
+    /// pathIndex is not below its path count.
+    static void CompileTracedEdges(Quarn_PolygonSpriteCollider::Cell* cell, int pathIndex);
+    /// Writes stored outline pathIndex as the points of the cell's edge collider pathIndex.
+    static void CompileTracedEdges(engine::SceneObject* sceneObject, Quarn_EdgeSpriteCollider::Cell* cell,
+                                   int pathIndex);
 
     /// The list being assembled by the trace steps (owned by the workspace).
     static Quarn_LinkedList<Point*>& TracedEdges();

@@ -49,8 +49,10 @@ void Quarn_AutoSpriteCollider::UpdateColliderSettings() {
 void Quarn_AutoSpriteCollider::DestroyCollider() {
     if (engine::PolygonCollider* traced = collider.get()) {
         // Disabled first so that the old outline leaves the physics world now, not at the end of
-        // the frame when the destruction happens.
+        // the frame when the destruction happens; emptied so that a clone made meanwhile copies
+        // nothing of it.
         traced->setEnabled(false);
+        traced->setPathCount(0);
         Quarn_Helper::Destroy(traced);
     }
     collider.reset();

@@ -147,8 +147,10 @@ void Quarn_ColliderBuilder::Calculate(const Quarn_Destructible* destructible, in
 void Quarn_ColliderBuilder::Build(engine::SceneObject* sceneObject, Quarn_PolygonSpriteCollider::Cell* cell,
                                   float detail) {
     if (sceneObject == nullptr || cell == nullptr) return;
-    if (!cell->Collider) cell->Collider = sceneObject->addComponent<engine::PolygonCollider>();
     const int pathCount = TraceOutlines(OutlineForm::Polygon, detail);
+    // The collider is added only once there is something to write: an empty block would
+    // otherwise create one and destroy it again on every rebuild.
+    if (pathCount > 0 && !cell->Collider) cell->Collider = sceneObject->addComponent<engine::PolygonCollider>();
     for (int i = 0; i < pathCount; ++i) CompileTracedEdges(cell, i);
     cell->Trim(pathCount);
 }

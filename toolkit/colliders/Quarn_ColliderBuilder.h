@@ -74,8 +74,8 @@ public:
                           int newYMax, bool cutEdges, bool binary);
 
     /// Writes the closed outlines of the current workspace as the paths of the cell's polygon
-    /// collider (added to sceneObject when the cell has none), then drops surplus paths; a block
-    /// without outlines loses its collider. Missing sceneObject or cell: nothing happens.
+    /// collider (added to sceneObject when the cell has none and there are outlines), then drops
+    /// surplus paths; a block without outlines loses its collider. Missing sceneObject or cell: nothing happens.
     /// Consumes the workspace like TraceOutlines.
     static void Build(engine::SceneObject* sceneObject, Quarn_PolygonSpriteCollider::Cell* cell, float detail);
     /// Writes the chains of the current workspace into the cell's edge colliders, one per chain

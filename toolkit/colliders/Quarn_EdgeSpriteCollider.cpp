@@ -17,8 +17,10 @@ bool Alive(const engine::Ref<engine::EdgeCollider>& collider) {
 void DestroyCollider(engine::Ref<engine::EdgeCollider>& entry) {
     if (engine::EdgeCollider* collider = entry.get()) {
         // Destruction waits for the end of the frame; disabling first takes the chain out of the
-        // physics world now, so that bodies and rays see the change at once.
+        // physics world now, so that bodies and rays see the change at once. Emptied as well, so
+        // that a clone made before the end of the frame copies nothing of it.
         collider->setEnabled(false);
+        collider->setPoints({});
         Quarn_Helper::Destroy(collider);
     }
     entry.reset();

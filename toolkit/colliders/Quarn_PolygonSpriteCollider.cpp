@@ -21,8 +21,10 @@ void Quarn_PolygonSpriteCollider::Cell::Trim(int pathCount) {
 void Quarn_PolygonSpriteCollider::Cell::Destroy() {
     if (engine::PolygonCollider* collider = Collider.get()) {
         // Destruction waits for the end of the frame; disabling first takes the outline out of the
-        // physics world now, so that bodies and rays see the change at once.
+        // physics world now, so that bodies and rays see the change at once. Emptied as well, so
+        // that a clone made before the end of the frame copies nothing of it.
         collider->setEnabled(false);
+        collider->setPathCount(0);
         Quarn_Helper::Destroy(collider);
     }
     Collider.reset();

@@ -1,0 +1,24 @@
+#pragma once
+// Loads PNG and SVG images (SVG rasterised at the size its options ask for) through SDL2_image
+// into textures, and full-image or rectangle sprites over them. Options: ImageOptions.h.
+// Registered as the asset store's loaders for Texture and Sprite.
+#include <memory>
+#include <string>
+
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class ImageLoader {
+public:
+    /// The texture for an image asset path (with options); nullptr when missing or undecodable (logged).
+    static std::unique_ptr<Texture> loadTexture(const std::string& assetPath);
+    /// A sprite over the image's texture (loaded through the asset store, so shared); nullptr on failure.
+    static std::unique_ptr<Sprite> loadSprite(const std::string& assetPath);
+    /// Decodes PNG/SVG bytes; svg selects the SVG path with the raster size (0 = the SVG's own).
+    static std::unique_ptr<Texture> decode(const std::uint8_t* bytes, size_t size, bool svg, int width, int height,
+                                           TextureFormat format, const std::string& label);
+};
+
+}  // namespace engine

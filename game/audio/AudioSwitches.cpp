@@ -7,16 +7,10 @@
 
 using engine::StoredSettings;
 
-std::int32_t AudioSwitches::Music() { return StoredSettings::getInt(MusicKey, 1); }
-std::int32_t AudioSwitches::Sound() { return StoredSettings::getInt(SoundKey, 1); }
+std::int32_t AudioSwitches::Read(std::string_view key) { return StoredSettings::getInt(key, 1); }
 
-void AudioSwitches::StoreMusic(std::int32_t value) {
-    StoredSettings::setInt(MusicKey, value);
-    StoredSettings::save();
-}
-
-void AudioSwitches::StoreSound(std::int32_t value) {
-    StoredSettings::setInt(SoundKey, value);
+void AudioSwitches::Store(std::string_view key, std::int32_t value) {
+    StoredSettings::setInt(key, value);
     StoredSettings::save();
 }
 

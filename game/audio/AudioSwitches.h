@@ -12,17 +12,20 @@ public:
     /// Stored-settings key of the sound-effect switch.
     static constexpr std::string_view SoundKey = "pref_sound";
 
+    /// The value stored under a switch key; 1 when absent.
+    static std::int32_t Read(std::string_view key);
+    /// Stores a switch value and writes the stored settings to disk.
+    static void Store(std::string_view key, std::int32_t value);
+
     /// The stored music value; 1 when absent.
-    static std::int32_t Music();
+    static std::int32_t Music() { return Read(MusicKey); }
     /// The stored sound-effect value; 1 when absent.
-    static std::int32_t Sound();
+    static std::int32_t Sound() { return Read(SoundKey); }
     static bool MusicOn() { return Music() == 1; }
     static bool SoundOn() { return Sound() == 1; }
 
-    /// Stores the music value and writes the stored settings to disk.
-    static void StoreMusic(std::int32_t value);
-    /// Stores the sound-effect value and writes the stored settings to disk.
-    static void StoreSound(std::int32_t value);
+    static void StoreMusic(std::int32_t value) { Store(MusicKey, value); }
+    static void StoreSound(std::int32_t value) { Store(SoundKey, value); }
 
     /// A slider value as stored: truncated toward zero (0.9 gives 0, so only a full slider is on);
     /// NaN gives 0 and values beyond the integer range are clamped.

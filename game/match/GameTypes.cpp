@@ -2,7 +2,13 @@
 
 #include "engine/data/TypeRegistry.h"
 #include "game/ads/AdsManage.h"
+#include "game/audio/ColorSwapper.h"
 #include "game/audio/MusicBackground.h"
+#include "game/audio/MusicButton.h"
+#include "game/audio/MusicSetting.h"
+#include "game/audio/SoundButton.h"
+#include "game/audio/SoundSetting.h"
+#include "game/audio/SpriteSwapper.h"
 #include "game/audio/VantorSoundController.h"
 #include "game/match/Setting.h"
 
@@ -12,4 +18,11 @@ void registerGameTypes() {
     r.add<AdsManage>("AdsManage");
     r.add<VantorSoundController>("VantorSoundController");
     r.add<MusicBackground>("MusicBackground");
+    r.add<SpriteSwapper>("SpriteSwapper");
+    r.add<ColorSwapper>("ColorSwapper");
+    r.add<AudioToggleButton>("AudioToggleButton");
+    r.add<MusicButton, AudioToggleButton>("MusicButton");
+    r.add<SoundButton, AudioToggleButton>("SoundButton");
+    r.add<MusicSetting>("MusicSetting");
+    r.add<SoundSetting>("SoundSetting");
 }

@@ -29,6 +29,7 @@ struct DisplayState {
     bool quit = false;
     bool fullscreen = false;
     int swapInterval = 0;
+    bool es = false;
     std::function<void(const SDL_Event&)> eventHandler = [](const SDL_Event& e) { Input::handleEvent(e); };
     std::function<void(bool)> focusHandler;
 };
@@ -112,12 +113,13 @@ bool Display::create(const DisplayOptions& o) {
     if (o.headless) return true;
 
     if (!startVideo()) return false;
-    bool es = false;
-    if (!makeContext(s, o, false)) {
-        const std::string coreError = SDL_GetError();
-        es = true;
-        if (!makeContext(s, o, true)) {
-            Log::error("no GL context: OpenGL 3.3 core: " + coreError + "; OpenGL ES 3.0: " + SDL_GetError());
+    bool es = o.preferEs;
+    if (!makeContext(s, o, es)) {
+        const std::string firstError = SDL_GetError();
+        es = !es;
+        if (!makeContext(s, o, es)) {
+            Log::error("no GL context: " + std::string(es ? "OpenGL 3.3 core: " : "OpenGL ES 3.0: ") + firstError +
+                       "; " + (es ? "OpenGL ES 3.0: " : "OpenGL 3.3 core: ") + SDL_GetError());
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
         }
@@ -144,6 +146,7 @@ bool Display::create(const DisplayOptions& o) {
     s.gl = device.get();
     RenderDevice::setCurrent(std::move(device));
     s.headless = false;
+    s.es = es;
     s.fullscreen = o.fullscreen;
     IMG_Init(IMG_INIT_PNG);
     refreshSizes();
@@ -289,6 +292,7 @@ void Display::setFullscreen(bool on) {
 
 void Display::toggleFullscreen() { setFullscreen(!st().fullscreen); }
 int Display::swapInterval() { return st().swapInterval; }
+bool Display::usesEs() { return st().es && !st().headless; }
 SDL_Window* Display::window() { return st().window; }
 RenderDevice& Display::device() { return RenderDevice::current(); }
 

@@ -27,13 +27,15 @@ struct DisplayOptions {
     bool fullscreen = false; ///< desktop-sized fullscreen window; F11 toggles it at run time
     bool hidden = false;     ///< window not shown (offscreen drawing for captures and tests)
     bool vsync = true;       ///< adaptive vsync where offered, else plain vsync, else none
+    bool preferEs = false;   ///< ask for OpenGL ES 3.0 first, OpenGL 3.3 core second (phones)
     std::string title = "Vantor";
 };
 
 class Display {
 public:
     /// Opens the display (closing one already open). Windowed: when no video driver starts,
-    /// the "offscreen" driver (EGL) is tried; OpenGL 3.3 core first, then OpenGL ES 3.0.
+    /// the "offscreen" driver (EGL) is tried; OpenGL 3.3 core first, then OpenGL ES 3.0 (or the
+    /// other way round with preferEs).
     /// Returns false (logged) when no window or context can be made; the null device is then current.
     static bool create(const DisplayOptions& options);
     /// Closes the window and the context; the null device becomes current.
@@ -76,6 +78,8 @@ public:
     static void toggleFullscreen();
     /// The swap interval in use: -1 adaptive, 1 vsync, 0 none.
     static int swapInterval();
+    /// True when the context is OpenGL ES.
+    static bool usesEs();
 
     static SDL_Window* window();
     static RenderDevice& device();

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace engine::test {
 
@@ -47,6 +48,29 @@ TEST_F(RenderSpriteTest, UnpackedSpritesGiveTheirQuantities) {
     EXPECT_EQ(uvs[0], Vec2(0.2f, 0.2f)) << "expected the quad's first texture coordinate at R's corner in T";
     EXPECT_EQ(uvs[2], Vec2(0.6f, 0.8f)) << "expected the quad's opposite texture coordinate at R's far corner";
     EXPECT_EQ(corners[0], Vec2(-2.0f, -1.5f)) << "expected the quad's corner at B.min";
+}
+
+TEST_F(RenderSpriteTest, FlippedSpritesMirrorAboutThePivot) {
+    Texture* t = Texture::create(100, 50);
+    SceneObject* o = Scene::active().createObject("Flip");
+    o->transform().setPosition({1, 0, 0});
+    auto* r = o->addComponent<SpriteRenderer>();
+    r->sprite = Ref<Sprite>(Sprite::create(t, {0, 0, 100, 50}, {0, 0}, 100));
+    struct Case { bool x, y; Vec3 lo, hi; };
+    const Case cases[] = {{false, false, {1, 0, 0}, {2, 0.5f, 0}}, {true, false, {0, 0, 0}, {1, 0.5f, 0}},
+                          {false, true, {1, -0.5f, 0}, {2, 0, 0}}, {true, true, {0, -0.5f, 0}, {1, 0, 0}}};
+    for (const Case& c : cases) {
+        r->flipX = c.x;
+        r->flipY = c.y;
+        Vec3 w[4];
+        ASSERT_TRUE(r->worldCorners(w)) << "expected corners for a sprite";
+        Vec3 lo = glm::min(glm::min(w[0], w[1]), glm::min(w[2], w[3]));
+        Vec3 hi = glm::max(glm::max(w[0], w[1]), glm::max(w[2], w[3]));
+        const std::string what = std::string("flipX ") + (c.x ? "on" : "off") + ", flipY " + (c.y ? "on" : "off");
+        expectVec(lo, c.lo, what + ": lowest corner");
+        expectVec(hi, c.hi, what + ": highest corner");
+        expectVec(r->localBounds().min + Vec3(1, 0, 0), c.lo, what + ": local bounds follow the drawn quad");
+    }
 }
 
 TEST_F(RenderSpriteTest, PackedSpritesKeepRAndPivotWhileTrimmedToP) {

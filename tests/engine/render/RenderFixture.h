@@ -34,14 +34,19 @@ protected:
         registerRenderTypes();
         Time::reset();
         FrameLoop::reset();
+        ASSERT_TRUE(Display::create(displayOptions())) << "expected a GL display (offscreen or Xvfb)";
+        ASSERT_FALSE(Display::device().isNull()) << "expected the GL device to be current";
+        FrameLoop::hooks().input = [] { Input::beginFrame(); };
+    }
+
+    /// A hidden kWidth x kHeight window without vsync.
+    virtual DisplayOptions displayOptions() const {
         DisplayOptions o;
         o.width = kWidth;
         o.height = kHeight;
         o.hidden = true;
         o.vsync = false;
-        ASSERT_TRUE(Display::create(o)) << "expected a GL display (offscreen or Xvfb)";
-        ASSERT_FALSE(Display::device().isNull()) << "expected the GL device to be current";
-        FrameLoop::hooks().input = [] { Input::beginFrame(); };
+        return o;
     }
 
     void TearDown() override {

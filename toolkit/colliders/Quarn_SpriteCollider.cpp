@@ -57,7 +57,11 @@ void Quarn_SpriteCollider::UpdateCollidable() {
     alphaTex = sprite != nullptr ? sprite->AlphaTex() : nullptr;
 
     engine::SceneObject* colliders = child.get();
-    if (sprite == nullptr || colliders == nullptr) return;
+    if (colliders == nullptr) return;
+    // Layer masks and tag tests made against the sprite's object should meet its colliders too.
+    if (colliders->layer() != object().layer()) colliders->setLayer(object().layer());
+    if (colliders->tag() != object().tag()) colliders->setTag(object().tag());
+    if (sprite == nullptr) return;
     const engine::Vec3 scale = sprite->CalculateAlphaTexScale();
     const engine::Vec3 offset = sprite->CalculateAlphaTexOffset();
     engine::Transform& placement = colliders->transform();

@@ -52,8 +52,9 @@ protected:
     /// Receiver of "OnAlphaTexModified": the pixels of rect (inclusive bounds) changed.
     virtual void OnAlphaTexModified(const Quarn_Rect& rect);
 
-    /// Finds the sprite, creates the child when missing, takes the current alpha texture and
-    /// places the child by the sprite's alpha scale and offset (written only when they change).
+    /// Finds the sprite, creates the child when missing, gives it this object's layer and tag,
+    /// takes the current alpha texture and places the child by the sprite's alpha scale and offset
+    /// (each written only when it changes).
     void UpdateCollidable();
 
     /// First and last block (inclusive) along one axis that a change over pixels [min, max] can

@@ -65,6 +65,15 @@ TEST_F(SpriteColliderTest, ChildMapsAlphaPixelsOntoTheSprite) {
             << " for physics queries";
     }
 
+    // The child takes the object's layer and tag, so that layer masks and tag tests meet it.
+    t.object->setLayer(9);
+    t.object->setTag("Map");
+    engine::FrameLoop::runFrame(1.0f / 60);
+    EXPECT_EQ(child->layer(), 9) << "expected the child on the object's layer";
+    EXPECT_EQ(child->tag(), "Map") << "expected the child to carry the object's tag";
+    EXPECT_TRUE(engine::Physics::castRay(PixelCentre(t, 5, 80), {0.0f, -1.0f}, 5.0f, engine::LayerMask::only(9)))
+        << "expected a ray against the object's layer to meet its colliders";
+
     // Nothing is written when the placement already agrees.
     const std::uint32_t changes = child->transform().changeCount();
     engine::FrameLoop::runFrame(1.0f / 60);

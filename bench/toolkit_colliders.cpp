@@ -1,0 +1,340 @@
+// needs: none
+// Sprite collider cost on a 2048 x 1024 terrain in 64-pixel blocks (polygon form):
+//   FullBuild            every block traced and written, without and with the physics fixtures
+//   IncrementalVsFull    rebuilding the blocks around one 128 x 128 stamp against a full build,
+//                        interleaved; counter "ratio" (target below 0.02)
+//   FixtureWriterVsBox2D writing the same outlines through the collider components and one step,
+//                        against bare Box2D chain loops and one step, interleaved; counter "ratio"
+//                        (target at most 1.2)
+// Quote the ratios: the machines are shared and noisy.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Outline.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PolygonCollider.h"
+#include "engine/render/RegisterRenderTypes.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "toolkit/colliders/Quarn_ColliderBuilder.h"
+#include "toolkit/colliders/Quarn_PolygonSpriteCollider.h"
+#include "toolkit/colliders/ToolkitColliderTypes.h"
+#include "toolkit/core/Quarn_DestructibleSprite.h"
+#include "toolkit/core/ToolkitCoreTypes.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 2048;
+constexpr int kHeight = 1024;
+constexpr int kCellSize = 64;
+constexpr float kPixelsPerUnit = 100.0f;
+constexpr float kStep = 0.02f;
+
+double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+
+// Coverage from a signed distance in pixels (positive inside): a one-pixel soft rim like a
+// filtered sprite edge.
+std::uint8_t Coverage(float inside) { return std::uint8_t(std::clamp(inside + 0.5f, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+float Ground(float x, float base, float scale) {
+    return base + scale * (0.55f * std::sin(x * 0.0061f) + 0.3f * std::sin(x * 0.023f + 1.3f) +
+                           0.15f * std::sin(x * 0.071f + 0.4f));
+}
+
+// Hills with caves and craters, as a battle map looks after some turns.
+std::vector<std::uint8_t> MakeTerrainAlpha() {
+    std::vector<std::uint8_t> alpha(std::size_t(kWidth) * kHeight);
+    struct Hole {
+        float x, y, r;
+    };
+    std::vector<Hole> holes;
+    std::uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8) / float(1u << 24);
+    };
+    for (int i = 0; i < 60; ++i) {
+        const float x = next() * kWidth;
+        const float surface = Ground(x, kHeight * 0.55f, kHeight * 0.25f);
+        holes.push_back({x, surface - next() * kHeight * 0.4f, 12.0f + next() * 40.0f});
+    }
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            float inside = Ground(float(x), kHeight * 0.55f, kHeight * 0.25f) - float(y);
+            for (const Hole& h : holes) {
+                const float dx = x - h.x, dy = y - h.y;
+                if (std::abs(dx) > h.r + 1 || std::abs(dy) > h.r + 1) continue;
+                inside = std::min(inside, std::sqrt(dx * dx + dy * dy) - h.r);
+            }
+            alpha[std::size_t(x) + std::size_t(y) * kWidth] = Coverage(inside);
+        }
+    }
+    return alpha;
+}
+
+const std::vector<std::uint8_t>& TerrainAlpha() {
+    static const std::vector<std::uint8_t> alpha = MakeTerrainAlpha();
+    return alpha;
+}
+
+void FreshWorld() {
+    engine::Scene::resetAll();
+    engine::Physics::reset();
+    engine::FrameLoop::reset();
+    Quarn_ColliderBuilder::Reset();
+    Quarn_Destructible::Destructibles.clear();
+    Quarn_Destructible::DestructiblesCopy.clear();
+    Quarn_DestructibleSprite::DestructibleSprites.clear();
+}
+
+void RegisterTypes() {
+    static const bool registered = [] {
+        engine::Log::setStderrLevel(engine::LogLevel::Warning);
+        engine::registerPhysicsTypes();
+        engine::registerRenderTypes();
+        registerToolkitCoreTypes();
+        registerToolkitColliderTypes();
+        return true;
+    }();
+    (void)registered;
+}
+
+// Records the pixel rectangle of the last stamp.
+class StampRecorder : public engine::Component {
+public:
+    Quarn_Rect Last;
+    static void describe(engine::TypeBuilder<StampRecorder>& t) {
+        t.receiver("OnAlphaTexModified", &StampRecorder::OnAlphaTexModified);
+    }
+    void OnAlphaTexModified(const Quarn_Rect& rect) { Last = rect; }
+};
+
+struct TerrainScene {
+    engine::SceneObject* object = nullptr;
+    Quarn_DestructibleSprite* sprite = nullptr;
+    Quarn_PolygonSpriteCollider* colliders = nullptr;
+};
+
+// The terrain as the game builds it: a sprite, its destructible and a polygon sprite collider.
+TerrainScene MakeTerrainScene() {
+    RegisterTypes();
+    FreshWorld();
+    TerrainScene t;
+    t.object = engine::Scene::active().createObject("Terrain");
+    engine::Texture* texture = engine::Texture::create(kWidth, kHeight);
+    auto* renderer = t.object->addComponent<engine::SpriteRenderer>();
+    renderer->sprite = engine::Sprite::create(texture, engine::RectF{0, 0, float(kWidth), float(kHeight)},
+                                              {0.0f, 0.0f}, kPixelsPerUnit);
+    t.sprite = t.object->addComponent<Quarn_DestructibleSprite>();
+    t.sprite->ReplaceAlphaWith(TerrainAlpha(), kWidth, kHeight);
+    t.colliders = t.object->addComponent<Quarn_PolygonSpriteCollider>();
+    t.colliders->CellSize = kCellSize;
+    return t;
+}
+
+long CountPaths(const Quarn_PolygonSpriteCollider& c) {
+    long paths = 0;
+    for (const auto& cell : c.Cells())
+        if (cell.Collider) paths += cell.Collider->pathCount();
+    return paths;
+}
+
+// ---- full build ---------------------------------------------------------------------------
+
+void FullBuild(benchmark::State& state, bool fixtures) {
+    TerrainScene t = MakeTerrainScene();
+    t.colliders->RebuildAllColliders();
+    engine::Physics::step(kStep);
+    for (auto _ : state) {
+        t.colliders->RebuildAllColliders();
+        // The step builds the fixtures of every rewritten collider (and empties the broad phase's
+        // move buffer, which would otherwise grow from one iteration to the next).
+        if (fixtures) engine::Physics::step(kStep);
+    }
+    state.counters["paths"] = double(CountPaths(*t.colliders));
+    state.counters["fixtures"] = double(engine::Physics::world().fixtureCount());
+    FreshWorld();
+}
+
+BENCHMARK_CAPTURE(FullBuild, no_fixtures, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FullBuild, with_fixtures, true)->Unit(benchmark::kMillisecond);
+
+// ---- incremental rebuild after one stamp ----------------------------------------------------
+
+void IncrementalVsFull(benchmark::State& state, bool fixtures) {
+    engine::TypeRegistry::instance().add<StampRecorder>("StampRecorder");
+    TerrainScene t = MakeTerrainScene();
+    auto* recorder = t.object->addComponent<StampRecorder>();
+    engine::Texture* stampTex = engine::Texture::create(128, 128, engine::TextureFormat::Alpha8);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            stampTex->setPixel(x, y, engine::Color{1, 1, 1, std::hypot(x - 63.5f, y - 63.5f) < 64 ? 1.0f : 0.0f});
+    // A crater on the surface a third of the way along, 128 alpha pixels across.
+    const float x = kWidth / 3.0f;
+    const float y = Ground(x, kHeight * 0.55f, kHeight * 0.25f);
+    t.sprite->Stamp(engine::Vec2(x, y) / kPixelsPerUnit, engine::Vec2(128.0f / kPixelsPerUnit), 0.0f, stampTex, 1.0f);
+    const Quarn_Rect rect = recorder->Last;
+    engine::Physics::step(kStep);
+
+    double full = 0, incremental = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        t.colliders->RebuildAllColliders();
+        if (fixtures) engine::Physics::step(kStep);
+        const auto t1 = Clock::now();
+        t.colliders->RebuildColliders(rect.XMin, rect.XMax, rect.YMin, rect.YMax);
+        if (fixtures) engine::Physics::step(kStep);
+        const auto t2 = Clock::now();
+        full += Seconds(t0, t1);
+        incremental += Seconds(t1, t2);
+        state.SetIterationTime(Seconds(t0, t2));
+    }
+    const int blocksX = (rect.XMax + 1) / kCellSize - std::max(rect.XMin - 1, 0) / kCellSize + 1;
+    const int blocksY = (rect.YMax + 1) / kCellSize - std::max(rect.YMin - 1, 0) / kCellSize + 1;
+    state.counters["blocks_rebuilt"] = double(blocksX * blocksY);
+    state.counters["full_ms"] = 1e3 * full / double(state.iterations());
+    state.counters["incremental_ms"] = 1e3 * incremental / double(state.iterations());
+    state.counters["ratio"] = incremental / full;
+    FreshWorld();
+}
+
+BENCHMARK_CAPTURE(IncrementalVsFull, no_fixtures, false)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(IncrementalVsFull, with_fixtures, true)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- fixture writer against bare Box2D ------------------------------------------------------
+
+// The terrain's outlines, traced once: per block, closed paths in alpha pixels. Paths that
+// Box2D could not take as chain loops (points closer than its linear slop once in world units,
+// too little area) are cleaned first, so that both sides get the same valid loops.
+struct TracedTerrain {
+    std::vector<std::vector<std::vector<engine::Vec2>>> blocks;  // alpha pixels
+    long loops = 0;
+    long points = 0;
+};
+
+const TracedTerrain& Traced() {
+    static const TracedTerrain traced = [] {
+        TracedTerrain out;
+        const auto& alpha = TerrainAlpha();
+        const float toWorld = 1.0f / kPixelsPerUnit;
+        for (int by = 0; by < kHeight; by += kCellSize) {
+            for (int bx = 0; bx < kWidth; bx += kCellSize) {
+                Quarn_ColliderBuilder::Calculate(alpha, kWidth, kHeight, bx, std::min(bx + kCellSize, kWidth), by,
+                                                 std::min(by + kCellSize, kHeight), false, false);
+                const int count = Quarn_ColliderBuilder::TraceOutlines(Quarn_ColliderBuilder::OutlineForm::Polygon, 0.9f);
+                auto& block = out.blocks.emplace_back();
+                for (int i = 0; i < count; ++i) {
+                    const auto outline = Quarn_ColliderBuilder::GetOutline(i);
+                    std::vector<engine::Vec2> world;
+                    for (engine::Vec2 p : outline.Points) world.push_back(p * toWorld);
+                    if (!engine::Outline::cleanLoop(world)) continue;
+                    std::vector<engine::Vec2>& path = block.emplace_back();
+                    for (engine::Vec2 p : world) path.push_back(p / toWorld);
+                    ++out.loops;
+                    out.points += long(path.size());
+                }
+            }
+        }
+        Quarn_ColliderBuilder::Reset();
+        return out;
+    }();
+    return traced;
+}
+
+void FixtureWriterVsBox2D(benchmark::State& state) {
+    RegisterTypes();
+    FreshWorld();
+    const TracedTerrain& traced = Traced();
+    const float toWorld = 1.0f / kPixelsPerUnit;
+
+    // Ours: one polygon collider per block on a child scaled to alpha pixels, as the component keeps them.
+    engine::SceneObject* terrain = engine::Scene::active().createObject("Terrain");
+    engine::SceneObject* child = engine::Scene::active().createObject("Colliders", terrain);
+    child->transform().setLocalScale({toWorld, toWorld, 1.0f});
+    std::vector<engine::PolygonCollider*> colliders;
+    for (const auto& block : traced.blocks)
+        colliders.push_back(block.empty() ? nullptr : child->addComponent<engine::PolygonCollider>());
+    auto writeOurs = [&] {
+        for (std::size_t b = 0; b < traced.blocks.size(); ++b) {
+            engine::PolygonCollider* c = colliders[b];
+            if (c == nullptr) continue;
+            const auto& paths = traced.blocks[b];
+            c->setPathCount(int(paths.size()));
+            // A new array per path, as the builder hands them over.
+            for (std::size_t i = 0; i < paths.size(); ++i) c->setPath(int(i), std::vector<engine::Vec2>(paths[i]));
+        }
+        engine::Physics::step(kStep);
+    };
+
+    // Bare Box2D: the same loops in world units on one static body, replaced each round.
+    std::vector<std::vector<b2Vec2>> worldLoops;
+    for (const auto& block : traced.blocks)
+        for (const auto& path : block) {
+            auto& loop = worldLoops.emplace_back();
+            for (engine::Vec2 p : path) loop.emplace_back(p.x * toWorld, p.y * toWorld);
+        }
+    b2World bare(b2Vec2(0.0f, -9.81f));
+    b2Body* body = nullptr;
+    auto writeBare = [&] {
+        if (body != nullptr) bare.DestroyBody(body);
+        b2BodyDef def;
+        body = bare.CreateBody(&def);
+        for (const auto& loop : worldLoops) {
+            b2ChainShape chain;
+            chain.CreateLoop(loop.data(), int(loop.size()));
+            body->CreateFixture(&chain, 0.0f);
+        }
+        bare.Step(kStep, 8, 3);
+    };
+
+    writeOurs();
+    writeBare();
+    double ours = 0, box2d = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        writeOurs();
+        const auto t1 = Clock::now();
+        writeBare();
+        const auto t2 = Clock::now();
+        ours += Seconds(t0, t1);
+        box2d += Seconds(t1, t2);
+        state.SetIterationTime(Seconds(t0, t2));
+    }
+    state.counters["loops"] = double(traced.loops);
+    state.counters["points"] = double(traced.points);
+    state.counters["ours_fixtures"] = double(engine::Physics::world().fixtureCount());
+    long bareFixtures = 0;
+    for (const b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) ++bareFixtures;
+    state.counters["box2d_fixtures"] = double(bareFixtures);
+    state.counters["ours_ms"] = 1e3 * ours / double(state.iterations());
+    state.counters["box2d_ms"] = 1e3 * box2d / double(state.iterations());
+    state.counters["ratio"] = ours / box2d;
+    FreshWorld();
+}
+
+BENCHMARK(FixtureWriterVsBox2D)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- peers ----------------------------------------------------------------------------------
+// Contour tracing and marching squares of other libraries (OpenCV, Chipmunk2D) are measured in a
+// program of their own, bench/toolkit_colliders_peers.cpp with "// needs: opencv chipmunk" on its
+// first line, so that this program keeps building without them. Use the same terrain
+// (MakeTerrainAlpha: 2048 x 1024, seed 12345), the same 64-pixel blocks and the 0.5 threshold, and
+// report ratios against the trace of FullBuild/no_fixtures.
+
+}  // namespace
+
+BENCHMARK_MAIN();

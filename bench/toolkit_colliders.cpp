@@ -189,6 +189,10 @@ void IncrementalVsFull(benchmark::State& state, bool fixtures) {
     t.sprite->Stamp(engine::Vec2(x, y) / kPixelsPerUnit, engine::Vec2(128.0f / kPixelsPerUnit), 0.0f, stampTex, 1.0f);
     const Quarn_Rect rect = recorder->Last;
     engine::Physics::step(kStep);
+    // What a step costs when nothing changed: the part of the incremental time that no rebuild saves.
+    const auto idleFrom = Clock::now();
+    for (int i = 0; i < 20; ++i) engine::Physics::step(kStep);
+    const double idleStep = Seconds(idleFrom, Clock::now()) / 20;
 
     double full = 0, incremental = 0;
     for (auto _ : state) {
@@ -206,9 +210,22 @@ void IncrementalVsFull(benchmark::State& state, bool fixtures) {
     const int blocksX = (rect.XMax + 1) / kCellSize - std::max(rect.XMin - 1, 0) / kCellSize + 1;
     const int blocksY = (rect.YMax + 1) / kCellSize - std::max(rect.YMin - 1, 0) / kCellSize + 1;
     state.counters["blocks_rebuilt"] = double(blocksX * blocksY);
+    // Share of all outline points that lie in the rebuilt blocks: what the fixtures cost scales with.
+    long pointsAll = 0, pointsRebuilt = 0;
+    const int firstColumn = std::max(rect.XMin - 1, 0) / kCellSize, firstRow = std::max(rect.YMin - 1, 0) / kCellSize;
+    for (int k = 0; k < int(t.colliders->Cells().size()); ++k) {
+        const engine::PolygonCollider* c = t.colliders->Cells()[std::size_t(k)].Collider.get();
+        const long n = c != nullptr ? c->totalPointCount() : 0;
+        const int column = k % t.colliders->CellsX(), row = k / t.colliders->CellsX();
+        pointsAll += n;
+        if (column >= firstColumn && column < firstColumn + blocksX && row >= firstRow && row < firstRow + blocksY)
+            pointsRebuilt += n;
+    }
+    state.counters["points_share"] = double(pointsRebuilt) / double(std::max(pointsAll, 1L));
     state.counters["full_ms"] = 1e3 * full / double(state.iterations());
     state.counters["incremental_ms"] = 1e3 * incremental / double(state.iterations());
     state.counters["ratio"] = incremental / full;
+    if (fixtures) state.counters["idle_step_ms"] = 1e3 * idleStep;
     FreshWorld();
 }
 

@@ -86,9 +86,15 @@ void UiEvents::process() {
     }
 }
 
-bool UiEvents::pointerOverInterface() { return st().over || st().pressed; }
+bool UiEvents::pointerOverInterface() {
+    process();
+    return st().over || st().pressed;
+}
 
-UiSelectable* UiEvents::pressed() { return st().pressed.get(); }
+UiSelectable* UiEvents::pressed() {
+    process();
+    return st().pressed.get();
+}
 
 void UiEvents::reset() {
     st().lastFrame = -1;

@@ -1,5 +1,6 @@
 #pragma once
-// Hands the primary pointer to the interface once per frame: the topmost graphic under the
+// Hands the primary pointer to the interface once per frame (at the first canvas tick, or at the
+// first query of the frame, whichever comes first): the topmost graphic under the
 // pointer that catches it (raycastTarget) decides; the nearest selectable (button, slider) at or
 // above that graphic's object is pressed when the pointer goes down, dragged while it is held and
 // released when it goes up (with whether the pointer is still over it). Graphics that catch the
@@ -30,9 +31,10 @@ public:
     static UiGraphic* hit(Vec2 screen);
     /// The selectable a graphic belongs to (nullptr when none, or when it is not interactable).
     static UiSelectable* selectableFor(const UiGraphic& graphic);
-    /// True when the pointer was over a graphic catching it at the last process(), or pressing one.
+    /// True when the pointer is over a graphic catching it this frame, or pressing a selectable
+    /// (dispatches this frame's pointer first if that has not happened yet).
     static bool pointerOverInterface();
-    /// The selectable held down now (nullptr when none).
+    /// The selectable held down now (nullptr when none); dispatches first like pointerOverInterface().
     static UiSelectable* pressed();
     /// Forgets the pressed element and the frame mark (tests).
     static void reset();

@@ -6,10 +6,17 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
+#include "engine/data/TypeRegistry.h"
 
 namespace engine::test {
 
 namespace {
+
+// Reads in its frame tick whether the pointer is over the interface.
+struct OverProbe : Component {
+    std::vector<bool> seen;
+    void OnTick() override { seen.push_back(UiEvents::pointerOverInterface()); }
+};
 
 class UiLayoutTest : public RenderHeadlessFixture {
 protected:
@@ -114,6 +121,23 @@ TEST_F(UiLayoutTest, HitTestingFindsTheTopmostElementCatchingThePointer) {
     high->sortingOrder = -1;
     EXPECT_EQ(name(UiEvents::hit({100, 100})), "Back") << "expected a canvas of lower sorting order below";
     EXPECT_EQ(name(UiEvents::hit({-5, 100})), "nothing") << "expected nothing outside every element";
+}
+
+}  // namespace engine::test
+
+namespace engine::test {
+
+TEST_F(UiLayoutTest, ComponentsTickingBeforeTheCanvasSeeThisFramesPointer) {
+    TypeRegistry::instance().add<OverProbe>("OverProbe");
+    auto* probe = Scene::active().createObject("Probe")->addComponent<OverProbe>();
+    Canvas* c = canvas();
+    UiRect* box = element("Box", &c->object(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {200, 200});
+    box->object().addComponent<UiImage>();
+    Input::apply({InputEventType::PointerMove, {100, 620}});
+    frame();
+    Input::apply({InputEventType::PointerMove, {600, 100}});
+    frame();
+    EXPECT_EQ(probe->seen, (std::vector<bool>{true, false})) << "expected each frame's own answer, not the last one's";
 }
 
 }  // namespace engine::test

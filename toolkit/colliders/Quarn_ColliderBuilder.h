@@ -2,8 +2,8 @@
 // Traces physics outlines out of one rectangular block of alpha data: marching squares with the
 // crossings interpolated at 0.5, a walk that links the crossings of neighbouring cells into
 // outlines, and two simplification passes. All state is a static, reused workspace (frame thread
-// only, one Calculate/trace pair at a time). Positions are in alpha-pixel units: origin at the
-// bottom-left corner of the alpha data, pixel (x, y) centred at (x + 0.5, y + 0.5).
+// only; one Calculate, then one trace or Build, at a time). Positions are in alpha-pixel units:
+// origin at the bottom-left corner of the alpha data, pixel (x, y) centred at (x + 0.5, y + 0.5).
 #include <cstdint>
 #include <deque>
 #include <span>

@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/data/AssetStore.h"
+#include "engine/audio/Audio.h"
 #include "engine/audio/MediaTypes.h"
 #include "engine/data/StoredSettings.h"
 #include "engine/input/InputRecorder.h"
@@ -70,6 +71,7 @@ int App::start(int argc, char** argv) {
     if (!options_.recordFile.empty()) InputRecorder::start(options_.recordFile, seed, options_.width, options_.height);
     StoredSettings::open(options_.settingsFile);
 
+    Audio::open(!options_.headless);
     registerMediaTypes();
     installMediaFrameHook();
     if (config_.registerTypes) config_.registerTypes();
@@ -114,6 +116,7 @@ void App::shutdown() {
     if (InputRecorder::recording()) InputRecorder::stop();
     StoredSettings::save();
     Scene::resetAll();
+    Audio::close();
 }
 
 int runApp(AppConfig config, int argc, char** argv) {

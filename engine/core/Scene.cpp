@@ -138,7 +138,8 @@ SceneObject* Scene::cloneHierarchy(const SceneObject& source, SceneObject* paren
         o->transform_.localScale_ = f.source->transform_.localScale_;
         ctx.map[f.source] = o;
         for (const auto& sc : f.source->components_) {
-            if (!sc->alive()) continue;
+            // A component on its way out is not part of the copy.
+            if (!sc->alive() || sc->destroyPending()) continue;
             const TypeInfo* type = sc->typeInfo();
             std::unique_ptr<Component> cc = type ? type->create() : nullptr;
             if (!cc) {
@@ -154,7 +155,7 @@ SceneObject* Scene::cloneHierarchy(const SceneObject& source, SceneObject* paren
         }
         // Children pushed in reverse so that they are created in order.
         for (auto it = f.source->children_.rbegin(); it != f.source->children_.rend(); ++it)
-            if ((*it)->alive()) stack.push_back({*it, o});
+            if ((*it)->alive() && !(*it)->destroyPending()) stack.push_back({*it, o});
     }
 
     // Pass 2: saved fields, with references into the copied hierarchy remapped. This has to run

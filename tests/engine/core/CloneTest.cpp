@@ -60,3 +60,18 @@ TEST_F(CoreFixture, CloneOfDisabledComponentStaysDisabled) {
     EXPECT_FALSE(c->getComponent<Recorder>()->enabled());
     EXPECT_FALSE(c->getComponent<Recorder>()->activeAndEnabled());
 }
+
+TEST_F(CoreFixture, CloneLeavesOutWhatIsBeingDestroyed) {
+    SceneObject* src = scene().createObject("Src");
+    SceneObject* doomedChild = scene().createObject("Doomed", src);
+    scene().createObject("Kept", src);
+    auto* doomedComponent = src->addComponent<Listener>();
+    src->addComponent<Recorder>();
+    scene().destroy(doomedChild);
+    scene().destroy(doomedComponent);
+    SceneObject* c = scene().clone(*src);
+    EXPECT_EQ(c->getComponent<Listener>(), nullptr) << "a component pending destruction is not copied";
+    EXPECT_NE(c->getComponent<Recorder>(), nullptr);
+    EXPECT_EQ(c->findChild("Doomed"), nullptr) << "a child pending destruction is not copied";
+    EXPECT_NE(c->findChild("Kept"), nullptr);
+}

@@ -1,6 +1,7 @@
 #include "toolkit/core/Quarn_Destructible.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -23,6 +24,16 @@ using engine::Vec3;
 using engine::Vec4;
 
 namespace {
+
+// byte / 255 for every byte, as the engine's per-pixel read gives it, without a division per pixel.
+const std::array<float, 256>& ByteToAlpha() {
+    static const std::array<float, 256> table = [] {
+        std::array<float, 256> t{};
+        for (int b = 0; b < 256; ++b) t[b] = static_cast<float>(b) / 255.0f;
+        return t;
+    }();
+    return table;
+}
 
 // Alpha reads straight from a texture's CPU bytes, as the engine's per-pixel read gives them
 // (byte / 255), without its per-call clamping. An unreadable texture reads as clear everywhere.
@@ -48,7 +59,7 @@ struct AlphaReader {
     // The caller keeps 0 ≤ x < width and 0 ≤ y < height.
     float alpha(int x, int y) const {
         if (!bytes) return 0.0f;
-        return bytes[(static_cast<std::size_t>(y) * width + x) * stride + offset] / 255.0f;
+        return ByteToAlpha()[bytes[(static_cast<std::size_t>(y) * width + x) * stride + offset]];
     }
 };
 
@@ -59,19 +70,26 @@ std::int32_t FloorClamped(float v, std::int32_t size) {
     return static_cast<std::int32_t>(v);
 }
 
-// current − trunc(opacity × 255), clamped to 0..255, the opacity first scaled by (1 − density) where
-// (u, v), the pixel's place in the original image scaled to 0..1, lies on the density map.
-std::uint8_t PaintValue(std::uint8_t current, float opacity, const AlphaReader& density, float u, float v) {
+// The opacity scaled by (1 − density) where (u, v), the pixel's place in the original image scaled
+// to 0..1, lies on the density map.
+float DensityScaled(float opacity, const AlphaReader& density, float u, float v) {
     if (density.bytes && u >= 0.0f && u < 1.0f && v >= 0.0f && v < 1.0f) {
         const int dx = std::min(static_cast<int>(u * static_cast<float>(density.width)), density.width - 1);
         const int dy = std::min(static_cast<int>(v * static_cast<float>(density.height)), density.height - 1);
         opacity = (1.0f - density.alpha(dx, dy)) * opacity;
     }
-    const float before = current;
-    float next = before - std::trunc(opacity * 255.0f);
+    return opacity;
+}
+
+// current − trunc(opacity × 255), clamped to 0..255.
+inline std::uint8_t Subtract(std::uint8_t current, float opacity) {
+    const float amount = opacity * 255.0f;
     // A NaN opacity leaves the pixel as it was.
-    if (next != next) next = before;
-    return static_cast<std::uint8_t>(std::clamp(next, 0.0f, 255.0f));
+    if (amount != amount) return current;
+    // Anything beyond ±511 empties or fills the pixel either way; the clamp keeps the conversion
+    // (which truncates towards zero) in range.
+    const int removed = static_cast<int>(std::clamp(amount, -511.0f, 511.0f));
+    return static_cast<std::uint8_t>(std::clamp(static_cast<int>(current) - removed, 0, 255));
 }
 
 // Nested StampAll calls (from message receivers) must not reuse the walk in progress.
@@ -333,8 +351,9 @@ Mat4 Quarn_Destructible::CalculateStampMatrix(Vec2 position, Vec2 size, float an
 
 std::uint8_t Quarn_Destructible::FastPaint(std::int32_t i, std::int32_t x, std::int32_t y, float opacity) {
     const AlphaReader density(DensityTex.get());
-    const std::uint8_t result = PaintValue(alphaData[i], opacity, density, alphaScaleX * static_cast<float>(x + alphaX),
-                                           alphaScaleY * static_cast<float>(y + alphaY));
+    opacity = DensityScaled(opacity, density, alphaScaleX * static_cast<float>(x + alphaX),
+                            alphaScaleY * static_cast<float>(y + alphaY));
+    const std::uint8_t result = Subtract(alphaData[i], opacity);
     alphaData[i] = result;
     return result;
 }
@@ -386,34 +405,84 @@ void Quarn_Destructible::Stamp(const Mat4& stampMatrix, Texture* stampTex, float
         cachedSolidPixelCount = -1;
     }
 
+    // Everything the loop reads is held in locals: the byte stores below may alias any member.
     const AlphaReader density(DensityTex.get());
-    const float sw = static_cast<float>(stamp.width);
-    const float sh = static_cast<float>(stamp.height);
-    for (std::int32_t y = yMin; y <= yMax; ++y) {
-        const float fy = static_cast<float>(y);
-        const float dv = alphaScaleY * static_cast<float>(y + alphaY);
-        for (std::int32_t x = xMin; x <= xMax; ++x) {
-            const float fx = static_cast<float>(x);
-            // The pixel's lower-left corner in the stamp's unit square.
-            const float u = inv[0][0] * fx + inv[1][0] * fy + inv[3][0];
-            const float v = inv[0][1] * fx + inv[1][1] * fy + inv[3][1];
-            if (!(u >= 0.0f && u < 1.0f && v >= 0.0f && v < 1.0f)) continue;
-            float a = 0.0f;
-            if (stamp.bytes) {
-                const int sx = std::min(static_cast<int>(std::floor(u * sw)), stamp.width - 1);
-                const int sy = std::min(static_cast<int>(std::floor(v * sh)), stamp.height - 1);
-                a = stamp.alpha(sx, sy);
+    const float* toAlpha = ByteToAlpha().data();
+    const std::uint8_t* stampBytes = stamp.bytes;
+    const int stampWidth = stamp.width;
+    const int stampHeight = stamp.height;
+    const int stampStride = stamp.stride;
+    const int stampOffset = stamp.offset;
+    const float sw = static_cast<float>(stampWidth);
+    const float sh = static_cast<float>(stampHeight);
+    std::uint8_t* data = alphaData.data();
+    const std::int32_t width = alphaWidth;
+    const float scaleX = alphaScaleX;
+    const float scaleY = alphaScaleY;
+    const std::int32_t originX = alphaX;
+    const std::int32_t originY = alphaY;
+    const float i00 = inv[0][0], i10 = inv[1][0], i30 = inv[3][0];
+    const float i01 = inv[0][1], i11 = inv[1][1], i31 = inv[3][1];
+    if (texBytes && stampBytes && !density.bytes) {
+        // The common case: what a stamp texel removes depends on its byte alone, so the 256
+        // possible removals are worked out once, with the same arithmetic as Subtract.
+        std::array<std::int16_t, 256> removal{};
+        for (int b = 0; b < 256; ++b) {
+            const float amount = toAlpha[b] * hardness * 255.0f;
+            removal[b] = amount != amount ? 0 : static_cast<std::int16_t>(std::clamp(amount, -511.0f, 511.0f));
+        }
+        for (std::int32_t y = yMin; y <= yMax; ++y) {
+            const float fy = static_cast<float>(y);
+            const float rowU = i10 * fy + i30;
+            const float rowV = i11 * fy + i31;
+            std::uint8_t* rowData = data + static_cast<std::size_t>(y) * width;
+            std::uint8_t* rowTex = texBytes + static_cast<std::size_t>(y) * width;
+            for (std::int32_t x = xMin; x <= xMax; ++x) {
+                const float fx = static_cast<float>(x);
+                const float u = i00 * fx + rowU;
+                const float v = i01 * fx + rowV;
+                if (!(u >= 0.0f && u < 1.0f && v >= 0.0f && v < 1.0f)) continue;
+                const int sx = std::min(static_cast<int>(u * sw), stampWidth - 1);
+                const int sy = std::min(static_cast<int>(v * sh), stampHeight - 1);
+                const int removed =
+                    removal[stampBytes[(static_cast<std::size_t>(sy) * stampWidth + sx) * stampStride + stampOffset]];
+                const auto next = static_cast<std::uint8_t>(std::clamp(static_cast<int>(rowData[x]) - removed, 0, 255));
+                rowData[x] = next;
+                rowTex[x] = next;
             }
-            const std::int32_t i = x + y * alphaWidth;
-            if (texBytes) {
-                const std::uint8_t next = PaintValue(alphaData[i], a * hardness, density,
-                                                     alphaScaleX * static_cast<float>(x + alphaX), dv);
-                alphaData[i] = next;
-                texBytes[i] = next;
-            } else if (texture) {
-                FastPaintBoth(i, x, y, a * hardness);
-            } else {
-                FastPaint(i, x, y, a * hardness);
+        }
+    } else {
+        for (std::int32_t y = yMin; y <= yMax; ++y) {
+            const float fy = static_cast<float>(y);
+            const float rowU = i10 * fy + i30;
+            const float rowV = i11 * fy + i31;
+            const float dv = scaleY * static_cast<float>(y + originY);
+            for (std::int32_t x = xMin; x <= xMax; ++x) {
+                const float fx = static_cast<float>(x);
+                // The pixel's lower-left corner in the stamp's unit square.
+                const float u = i00 * fx + rowU;
+                const float v = i01 * fx + rowV;
+                if (!(u >= 0.0f && u < 1.0f && v >= 0.0f && v < 1.0f)) continue;
+                float a = 0.0f;
+                if (stampBytes) {
+                    // u and v are not negative here, so truncation is the floor.
+                    const int sx = std::min(static_cast<int>(u * sw), stampWidth - 1);
+                    const int sy = std::min(static_cast<int>(v * sh), stampHeight - 1);
+                    a = toAlpha[stampBytes[(static_cast<std::size_t>(sy) * stampWidth + sx) * stampStride + stampOffset]];
+                }
+                const float opacity = a * hardness;
+                const std::int32_t i = x + y * width;
+                if (texBytes) {
+                    const float du = scaleX * static_cast<float>(x + originX);
+                    const float scaled = density.bytes ? DensityScaled(opacity, density, du, dv) : opacity;
+                    const std::uint8_t next = Subtract(data[i], scaled);
+                    data[i] = next;
+                    texBytes[i] = next;
+                } else if (texture) {
+                    FastPaintBoth(i, x, y, opacity);
+                } else {
+                    FastPaint(i, x, y, opacity);
+                }
             }
         }
     }

@@ -102,6 +102,26 @@ TEST_F(StampTest, DensityMapScalesTheRemovalAtThePixelsPlaceInTheOriginal) {
     EXPECT_EQ(d->FastGetAlpha(1, 0), 0) << "piece column 1 is original column 3";
 }
 
+TEST_F(StampTest, StampsWithAndWithoutADensityMapOfZeroAgree) {
+    // A soft, turned stamp with a fractional hardness: the per-pixel path taken with a density map
+    // and the table path taken without one must give the same bytes.
+    Texture* soft = engine::Texture::create(16, 16, engine::TextureFormat::RGBA8);
+    for (int p = 0; p < 256; ++p) soft->bytes()[p * 4 + 3] = static_cast<std::uint8_t>(p * 37 % 256);
+    Texture* zeroDensity = engine::Texture::create(4, 4, engine::TextureFormat::Alpha8);
+    TestDestructible* plain = MakeDestructible(48, 48, 230, "Plain");
+    TestDestructible* weighed = MakeDestructible(48, 48, 230, "Weighed");
+    weighed->DensityTex = zeroDensity;
+    for (float hardness : {0.37f, 1.0f, -0.6f, 3.0f}) {
+        plain->Stamp(Vec2(24.0f, 22.0f), Vec2(30.0f, 20.0f), 33.0f, soft, hardness);
+        weighed->Stamp(Vec2(24.0f, 22.0f), Vec2(30.0f, 20.0f), 33.0f, soft, hardness);
+        EXPECT_EQ(plain->AlphaData(), weighed->AlphaData()) << "hardness " << hardness << ": same bytes";
+    }
+    EXPECT_NE(plain->AlphaData(), std::vector<std::uint8_t>(48 * 48, 230)) << "the stamps changed pixels";
+    EXPECT_EQ(std::vector<std::uint8_t>(weighed->AlphaTex()->bytes().begin(), weighed->AlphaTex()->bytes().end()),
+              weighed->AlphaData())
+        << "the texture follows on the per-pixel path too";
+}
+
 TEST_F(StampTest, StampEditsTheLiveTextureAndUploadsOnlyTheChangedRowsOnce) {
     TestDestructible* d = MakeDestructible(64, 32, 255);
     Texture* t = d->AlphaTex();

@@ -1,5 +1,6 @@
 // The game: menus, matches, progression.
 #include "engine/app/App.h"
+#include "toolkit/ToolkitTypes.h"
 #include "game/GameTypes.h"
 
 int main(int argc, char** argv) {
@@ -7,6 +8,9 @@ int main(int argc, char** argv) {
     config.program = "vantor";
     config.title = "Vantor";
     config.defaultScene = "EngineSmoke";
-    config.registerTypes = registerGameTypes;
+    config.registerTypes = [] {
+        registerToolkitTypes();
+        registerGameTypes();
+    };
     return engine::runApp(config, argc, argv);
 }

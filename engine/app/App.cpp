@@ -14,6 +14,11 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/MediaTypes.h"
 #include "engine/data/StoredSettings.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/DebugDraw.h"
+#include "engine/render/Display.h"
+#include "engine/render/RegisterRenderTypes.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/ScriptedInput.h"
 
@@ -71,9 +76,28 @@ int App::start(int argc, char** argv) {
     if (!options_.recordFile.empty()) InputRecorder::start(options_.recordFile, seed, options_.width, options_.height);
     StoredSettings::open(options_.settingsFile);
 
+    DisplayOptions display;
+    display.headless = options_.headless;
+    display.width = options_.width;
+    display.height = options_.height;
+    display.fullscreen = options_.fullscreen && !options_.windowed;
+    display.title = config_.title.empty() ? config_.program : config_.title;
+    if (!Display::create(display)) {
+        std::fprintf(stderr, "%s: cannot open a window; try --headless\n", config_.program.c_str());
+        return 1;
+    }
+    DebugDraw::setEnabled(options_.debugColliders);
+    // Phones may end a program in the background without warning: keep progress on disk.
+    Display::setFocusHandler([](bool focused) {
+        if (!focused) StoredSettings::save();
+    });
     Audio::open(!options_.headless);
+    registerPhysicsTypes();
+    registerRenderTypes();
     registerMediaTypes();
-    installMediaFrameHook();
+    Physics::install();
+    // The window's events reach the input layer before each frame's input step.
+    installMediaFrameHook([] { Display::pumpEvents(); });
     if (config_.registerTypes) config_.registerTypes();
 
     const std::string sceneName = options_.scene.empty() ? config_.defaultScene : options_.scene;
@@ -87,8 +111,15 @@ int App::start(int argc, char** argv) {
 }
 
 bool App::frame() {
-    if (quit_) return false;
+    if (quit_ || Display::quitRequested()) return false;
     if (options_.frames >= 0 && framesRun_ >= options_.frames) return false;
+    if (!options_.headless && Display::paused()) {
+        // In the background: no ticks, no drawing; keep listening for the return.
+        Display::pumpEvents();
+        SDL_Delay(50);
+        lastTicks_ = SDL_GetPerformanceCounter();
+        return !Display::quitRequested();
+    }
     float dt = 1.0f / 60.0f;
     if (auto recorded = ScriptedInput::frameDuration(framesRun_ + 1)) {
         dt = *recorded;
@@ -106,8 +137,14 @@ bool App::frame() {
 int App::run() {
     while (frame()) {
     }
+    int code = 0;
+    if (!options_.screenshot.empty() && !Display::captureTo(options_.screenshot)) {
+        std::fprintf(stderr, "%s: could not write the screenshot '%s'%s\n", config_.program.c_str(),
+                     options_.screenshot.c_str(), options_.headless ? " (nothing is drawn with --headless)" : "");
+        code = 1;
+    }
     shutdown();
-    return 0;
+    return code;
 }
 
 void App::shutdown() {
@@ -116,7 +153,9 @@ void App::shutdown() {
     if (InputRecorder::recording()) InputRecorder::stop();
     StoredSettings::save();
     Scene::resetAll();
+    AssetStore::clearCache();
     Audio::close();
+    Display::destroy();
 }
 
 int runApp(AppConfig config, int argc, char** argv) {

@@ -1,0 +1,12 @@
+#include "toolkit/ToolkitTypes.h"
+
+#include "toolkit/colliders/ToolkitColliderTypes.h"
+#include "toolkit/core/ToolkitCoreTypes.h"
+#include "toolkit/splitting/ToolkitSplittingTypes.h"
+
+void registerToolkitTypes() {
+    // Bases before derived types: each layer after the one it builds on.
+    registerToolkitCoreTypes();
+    registerToolkitColliderTypes();
+    registerToolkitSplittingTypes();
+}

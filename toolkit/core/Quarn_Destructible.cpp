@@ -20,7 +20,6 @@ using engine::Mat4;
 using engine::Texture;
 using engine::TextureFormat;
 using engine::Vec2;
-using engine::Vec3;
 using engine::Vec4;
 
 namespace {

@@ -91,6 +91,28 @@ inline std::uint8_t Subtract(std::uint8_t current, float opacity) {
     return static_cast<std::uint8_t>(std::clamp(static_cast<int>(current) - removed, 0, 255));
 }
 
+// Bytes of 128 or more, that is with the top bit set, counted eight at a time: the top bits are
+// gathered into byte lanes of one word (at most 255 words per lane sum), then the lanes are added.
+std::int32_t CountSolid(const std::uint8_t* bytes, std::size_t length) {
+    constexpr std::uint64_t kLow = 0x0101010101010101ull;
+    constexpr std::uint64_t kPairs = 0x00FF00FF00FF00FFull;
+    std::uint64_t total = 0;
+    std::size_t i = 0;
+    while (length - i >= 8) {
+        const std::size_t words = std::min<std::size_t>((length - i) / 8, 255);
+        std::uint64_t lanes = 0;
+        for (std::size_t w = 0; w < words; ++w, i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            lanes += (word >> 7) & kLow;
+        }
+        const std::uint64_t pairs = (lanes & kPairs) + ((lanes >> 8) & kPairs);
+        total += (pairs * 0x0001000100010001ull) >> 48;
+    }
+    for (; i < length; ++i) total += bytes[i] >> 7;
+    return static_cast<std::int32_t>(total);
+}
+
 // Nested StampAll calls (from message receivers) must not reuse the walk in progress.
 int stampAllDepth = 0;
 
@@ -188,9 +210,7 @@ void Quarn_Destructible::DeserializeAlphaTex() {
 
 std::int32_t Quarn_Destructible::SolidPixelCount() {
     if (cachedSolidPixelCount != -1) return cachedSolidPixelCount;
-    std::int32_t count = 0;
-    // A byte of 128 or more has its top bit set.
-    for (std::uint8_t a : alphaData) count += a >> 7;
+    const std::int32_t count = CountSolid(alphaData.data(), alphaData.size());
     cachedSolidPixelCount = count;
     return count;
 }

@@ -192,6 +192,25 @@ TEST_F(DestructibleTest, SolidPixelsCountFrom128AndAreCachedUntilAChange) {
     EXPECT_EQ(d->SolidPixelCount(), 0) << "no data, no solid pixels";
 }
 
+TEST_F(DestructibleTest, SolidCountOverLargeImagesCountsEveryByte) {
+    // Long runs of solid bytes fill the counter lanes to their limit; odd lengths leave a tail.
+    struct Case {
+        const char* what;
+        int width, height;
+        int period;  ///< every period-th pixel is 128, the rest 127
+    };
+    const Case cases[] = {{"all solid", 2048, 1024, 1}, {"every third", 101, 53, 3}, {"every 255th", 4099, 3, 255}};
+    for (const Case& c : cases) {
+        const int n = c.width * c.height;
+        std::vector<std::uint8_t> data(n, 127);
+        int solid = 0;
+        for (int i = 0; i < n; i += c.period, ++solid) data[i] = c.period == 1 ? 255 : 128;
+        TestDestructible* d = MakeDestructible(1, 1, 0);
+        d->ReplaceAlphaWith(data, c.width, c.height);
+        EXPECT_EQ(d->SolidPixelCount(), solid) << c.what;
+    }
+}
+
 TEST_F(DestructibleTest, SplitJudgement) {
     struct Case {
         const char* what;

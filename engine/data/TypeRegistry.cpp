@@ -15,7 +15,7 @@ const FieldInfo* TypeInfo::field(std::string_view name) const {
 }
 
 const MethodInfo* TypeInfo::method(std::string_view name) const {
-    auto it = methods_.find(std::string(name));
+    auto it = methods_.find(name);
     return it == methods_.end() ? nullptr : &it->second;
 }
 
@@ -30,7 +30,7 @@ const TypeInfo* TypeRegistry::find(const std::type_info& t) const {
 }
 
 const TypeInfo* TypeRegistry::find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;
 }
 

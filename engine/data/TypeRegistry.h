@@ -45,6 +45,17 @@ struct MethodInfo {
     std::function<bool(Component&, const MessageArg&)> call;
 };
 
+/// Hash and equality that let maps keyed by std::string be searched with a string_view, without
+/// building a string (message dispatch looks methods up on every send).
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+struct NameEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept { return a == b; }
+};
+
 class TypeInfo {
 public:
     const std::string& name() const { return name_; }
@@ -66,7 +77,7 @@ private:
     const TypeInfo* base_ = nullptr;
     std::function<std::unique_ptr<Component>()> create_;
     std::vector<FieldInfo> fields_;
-    std::unordered_map<std::string, MethodInfo> methods_;
+    std::unordered_map<std::string, MethodInfo, NameHash, NameEqual> methods_;
 };
 
 namespace detail {
@@ -213,7 +224,7 @@ private:
     const TypeInfo& store(std::unique_ptr<TypeInfo> info);
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::type_index, const TypeInfo*> byType_;
-    std::unordered_map<std::string, const TypeInfo*> byName_;
+    std::unordered_map<std::string, const TypeInfo*, NameHash, NameEqual> byName_;
 };
 
 }  // namespace engine

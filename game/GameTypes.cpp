@@ -11,6 +11,8 @@
 #include "game/audio/SpriteSwapper.h"
 #include "game/audio/VantorSoundController.h"
 #include "game/match/Setting.h"
+#include "game/ui/NumberText.h"
+#include "game/ui/NumberTextScale.h"
 
 void registerGameTypes() {
     auto& r = engine::TypeRegistry::instance();
@@ -25,4 +27,6 @@ void registerGameTypes() {
     r.add<SoundButton, AudioToggleButton>("SoundButton");
     r.add<MusicSetting>("MusicSetting");
     r.add<SoundSetting>("SoundSetting");
+    r.add<NumberText>("NumberText");
+    r.add<NumberTextScale>("NumberTextScale");
 }

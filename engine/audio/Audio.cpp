@@ -1,5 +1,9 @@
 #include "engine/audio/Audio.h"
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -99,6 +103,27 @@ Voice* findVoice(VoiceId id) {
 
 }  // namespace
 
+namespace {
+#if defined(__linux__)
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// On a machine without a sound card the ALSA library prints its own errors to stderr while SDL
+// probes it; SDL reports the failure anyway, so those lines are only noise for the player.
+void quietSoundLibraries() {
+#if defined(__linux__)
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    static bool done = false;
+    if (done) return;
+    done = true;
+    if (void* lib = dlopen("libasound.so.2", RTLD_LAZY)) {
+        if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler")))
+            set(&ignoreAlsaMessage);
+    }
+#endif
+}
+}  // namespace
+
 bool Audio::open(bool allowDevice) {
     State& s = state();
     if (s.device) return true;
@@ -106,6 +131,7 @@ bool Audio::open(bool allowDevice) {
         Log::info("sound: silent output (no device requested)");
         return false;
     }
+    quietSoundLibraries();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::info(std::string("sound: no audio device, silent output (") + SDL_GetError() + ")");
         return false;

@@ -1,0 +1,27 @@
+#pragma once
+// One Box2D body and the colliders whose fixtures it carries: either the body of a rigid-body
+// component, or the static body the world makes for an object whose colliders have no rigid body
+// at or above them.
+#include <cstdint>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+namespace engine {
+
+class Collider;
+class RigidBody;
+class SceneObject;
+
+struct BodyAnchor {
+    b2Body* body = nullptr;
+    SceneObject* object = nullptr;  ///< the object whose world pose the body follows
+    RigidBody* rigid = nullptr;     ///< nullptr for the world's own static body of an object
+    std::uint32_t seenChange = 0;   ///< the object's Transform::changeCount() the body was placed at
+    std::vector<Collider*> colliders;
+    bool massDirty = true;
+
+    bool isStatic() const { return !body || body->GetType() == b2_staticBody; }
+};
+
+}  // namespace engine

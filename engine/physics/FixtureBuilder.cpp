@@ -1,0 +1,130 @@
+#include "engine/physics/FixtureBuilder.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BodyAnchor.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ConvexDecomposer.h"
+#include "engine/physics/Outline.h"
+#include "engine/physics/ShapeFactory.h"
+
+namespace engine {
+
+void FixtureBuilder::add(Collider& c, const b2Shape& shape) {
+    const PhysicsMaterial::Values m = c.appliedMaterial_;
+    b2FixtureDef def;
+    def.shape = &shape;
+    // Mass comes from the world (RigidBody mass data); Box2D's own recomputation must see none.
+    def.density = 0.0f;
+    def.friction = m.Friction;
+    def.restitution = m.Bounciness;
+    def.isSensor = c.isTrigger();
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    c.fixtures_.push_back(c.anchor_->body->CreateFixture(&def));
+}
+
+void FixtureBuilder::build(Collider& c, bool staticBody) {
+    const ColliderGeometry local = c.localGeometry();
+    const Affine2& pose = c.builtPose_;
+    ColliderGeometry& built = c.built_;
+    built = ColliderGeometry{};
+    built.form = local.form;
+    built.closed = local.closed;
+    built.convex = local.convex;
+    c.builtBounds_ = {};
+    c.builtAsLoops_ = false;
+    c.appliedMaterial_ = c.effectiveMaterial();
+    if (!c.anchor_ || !c.anchor_->body) return;
+
+    bool refused = false;
+    auto mapped = [&](const std::vector<Vec2>& in, std::vector<Vec2>& out) {
+        out.clear();
+        out.reserve(in.size());
+        for (Vec2 p : in) out.push_back(pose.apply(p));
+        if (Outline::usable(out)) return true;
+        refused = true;
+        out.clear();
+        return false;
+    };
+
+    switch (local.form) {
+        case ColliderGeometry::Form::Area: {
+            std::vector<Vec2> path;
+            for (const auto& in : local.paths) {
+                if (!mapped(in, path)) continue;
+                if (Outline::cleanLoop(path)) built.paths.push_back(std::move(path));
+            }
+            if (built.paths.empty()) break;
+            if (local.convex) {
+                b2PolygonShape s;
+                if (ShapeFactory::polygon(built.paths[0].data(), static_cast<int>(built.paths[0].size()), s)) add(c, s);
+                break;
+            }
+            std::vector<int> depth, parent;
+            Outline::nesting(built.paths, depth, parent);
+            Outline::orient(built.paths, depth);
+            if (staticBody) {
+                c.builtAsLoops_ = true;
+                for (const auto& loop : built.paths) {
+                    b2ChainShape s;
+                    if (ShapeFactory::loop(loop, s)) add(c, s);
+                }
+                break;
+            }
+            std::vector<std::vector<Vec2>> pieces;
+            if (built.paths.size() == 1 && built.paths[0].size() <= static_cast<size_t>(b2_maxPolygonVertices) &&
+                Outline::isConvex(built.paths[0]))
+                pieces.push_back(built.paths[0]);
+            else
+                pieces = ConvexDecomposer::decompose(built.paths, depth, parent);
+            for (const auto& piece : pieces) {
+                b2PolygonShape s;
+                if (ShapeFactory::polygon(piece.data(), static_cast<int>(piece.size()), s)) add(c, s);
+            }
+            break;
+        }
+        case ColliderGeometry::Form::Circle: {
+            built.center = pose.apply(local.center);
+            built.radius = local.radius * pose.maxScale();
+            if (!Outline::usable(built.center) || !std::isfinite(built.radius)) {
+                refused = true;
+                built.radius = 0.0f;
+                break;
+            }
+            b2CircleShape s;
+            if (ShapeFactory::circle(built.center, built.radius, s))
+                add(c, s);
+            else
+                built.radius = 0.0f;
+            break;
+        }
+        case ColliderGeometry::Form::Polyline: {
+            std::vector<Vec2> pts;
+            if (local.paths.empty() || !mapped(local.paths[0], pts)) break;
+            Outline::cleanPolyline(pts, local.closed);
+            const size_t n = pts.size();
+            const size_t segments = local.closed && n >= 3 ? n : (n >= 2 ? n - 1 : 0);
+            for (size_t i = 0; i < segments; ++i) {
+                b2EdgeShape s;
+                if (ShapeFactory::segment(pts[i], pts[(i + 1) % n], s)) add(c, s);
+            }
+            built.closed = local.closed && n >= 3;
+            built.paths.push_back(std::move(pts));
+            break;
+        }
+    }
+
+    if (built.form == ColliderGeometry::Form::Circle) {
+        if (built.radius > 0.0f) {
+            c.builtBounds_.add(built.center - Vec2(built.radius));
+            c.builtBounds_.add(built.center + Vec2(built.radius));
+        }
+    } else {
+        for (const auto& p : built.paths) c.builtBounds_.add(Outline::bounds(p));
+    }
+    if (refused)
+        Log::warning("collider on '" + c.object().name() +
+                     "': outline points that are not finite or lie beyond 100000 units were left out");
+}
+
+}  // namespace engine

@@ -1,0 +1,158 @@
+#include "engine/physics/Outline.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+bool Outline::usable(Vec2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kMaxCoordinate &&
+           std::fabs(p.y) <= kMaxCoordinate;
+}
+
+bool Outline::usable(const std::vector<Vec2>& points) {
+    return std::all_of(points.begin(), points.end(), [](Vec2 p) { return usable(p); });
+}
+
+double Outline::signedArea(const std::vector<Vec2>& loop) {
+    const size_t n = loop.size();
+    if (n < 3) return 0.0;
+    // Relative to the first point: keeps precision for outlines far from the origin.
+    const double ox = loop[0].x, oy = loop[0].y;
+    double a = 0.0;
+    for (size_t i = 1; i + 1 < n; ++i) {
+        const double x1 = loop[i].x - ox, y1 = loop[i].y - oy;
+        const double x2 = loop[i + 1].x - ox, y2 = loop[i + 1].y - oy;
+        a += x1 * y2 - x2 * y1;
+    }
+    return 0.5 * a;
+}
+
+Bounds2 Outline::bounds(const std::vector<Vec2>& points) {
+    Bounds2 b;
+    for (Vec2 p : points) b.add(p);
+    return b;
+}
+
+bool Outline::contains(const std::vector<Vec2>& loop, Vec2 p) {
+    bool inside = false;
+    const size_t n = loop.size();
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const Vec2 a = loop[i], b = loop[j];
+        if ((a.y > p.y) != (b.y > p.y)) {
+            const double x = a.x + (static_cast<double>(p.y) - a.y) * (static_cast<double>(b.x) - a.x) /
+                                       (static_cast<double>(b.y) - a.y);
+            if (p.x < x) inside = !inside;
+        }
+    }
+    return inside;
+}
+
+bool Outline::containsEvenOdd(const std::vector<std::vector<Vec2>>& loops, Vec2 p) {
+    bool inside = false;
+    for (const auto& l : loops)
+        if (l.size() >= 3 && contains(l, p)) inside = !inside;
+    return inside;
+}
+
+bool Outline::isConvex(const std::vector<Vec2>& loop) {
+    const size_t n = loop.size();
+    if (n < 3) return false;
+    int sign = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Vec2 a = loop[i], b = loop[(i + 1) % n], c = loop[(i + 2) % n];
+        const double cross = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - b.y) -
+                             (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - b.x);
+        if (cross == 0.0) continue;
+        const int s = cross > 0 ? 1 : -1;
+        if (sign == 0) sign = s;
+        else if (s != sign) return false;
+    }
+    return sign != 0;
+}
+
+bool Outline::cleanLoop(std::vector<Vec2>& loop) {
+    std::vector<Vec2> out;
+    out.reserve(loop.size());
+    for (Vec2 p : loop) {
+        if (!out.empty() && tooClose(p, out.back())) continue;
+        out.push_back(p);
+        // A point back on the one before last makes a spike of no width: fold it away.
+        while (out.size() >= 3 && tooClose(out[out.size() - 1], out[out.size() - 3])) {
+            out.pop_back();
+            out.pop_back();
+        }
+    }
+    for (bool changed = true; changed && out.size() >= 3;) {
+        changed = false;
+        const size_t n = out.size();
+        if (tooClose(out[n - 1], out[0])) {
+            out.pop_back();
+            changed = true;
+        } else if (tooClose(out[n - 2], out[0])) {
+            out.pop_back();  // spike at the last point
+            out.pop_back();
+            changed = true;
+        } else if (tooClose(out[n - 1], out[1])) {
+            out.erase(out.begin());  // spike at the first point
+            out.pop_back();
+            changed = true;
+        }
+    }
+    loop.swap(out);
+    return loop.size() >= 3 && std::fabs(signedArea(loop)) >= kMinArea;
+}
+
+void Outline::cleanPolyline(std::vector<Vec2>& points, bool closed) {
+    if (points.empty()) return;
+    std::vector<Vec2> out;
+    out.reserve(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Vec2 p = points[i];
+        if (out.empty() || !tooClose(p, out.back())) {
+            out.push_back(p);
+        } else if (i + 1 == points.size() && out.size() >= 2) {
+            out.back() = p;  // keep the true end point rather than the one before it
+            while (out.size() >= 2 && tooClose(out[out.size() - 1], out[out.size() - 2]))
+                out.erase(out.end() - 2);
+        }
+    }
+    if (closed)
+        while (out.size() >= 2 && tooClose(out.back(), out.front())) out.pop_back();
+    points.swap(out);
+}
+
+void Outline::nesting(const std::vector<std::vector<Vec2>>& loops, std::vector<int>& depth,
+                      std::vector<int>& parent) {
+    const size_t n = loops.size();
+    depth.assign(n, 0);
+    parent.assign(n, -1);
+    std::vector<Bounds2> box(n);
+    for (size_t i = 0; i < n; ++i) box[i] = bounds(loops[i]);
+    std::vector<std::vector<int>> containers(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (loops[i].empty()) continue;
+        const Vec2 p = loops[i][0];
+        for (size_t j = 0; j < n; ++j) {
+            if (i == j || !box[j].contains(p)) continue;
+            if (contains(loops[j], p)) containers[i].push_back(static_cast<int>(j));
+        }
+        depth[i] = static_cast<int>(containers[i].size());
+    }
+    for (size_t i = 0; i < n; ++i) {
+        int best = -1;
+        for (int j : containers[i])
+            if (best < 0 || depth[j] > depth[best]) best = j;
+        parent[i] = best;
+    }
+}
+
+void Outline::orient(std::vector<std::vector<Vec2>>& loops, const std::vector<int>& depth) {
+    for (size_t i = 0; i < loops.size(); ++i) {
+        const bool wantCounterClockwise = depth[i] % 2 == 0;
+        const bool isCounterClockwise = signedArea(loops[i]) > 0.0;
+        if (wantCounterClockwise != isCounterClockwise) std::reverse(loops[i].begin(), loops[i].end());
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+// Settings shared by every physics world of the process.
+#include "engine/core/Math.h"
+
+namespace engine {
+
+struct PhysicsSettings {
+    /// Acceleration of dynamic bodies in world units per second squared (gravity scale 1).
+    Vec2 gravity{0.0f, -9.81f};
+    /// The general (three-axis) gravity setting that game code reads; the 2D world does not use it.
+    Vec3 generalGravity{0.0f, -9.81f, 0.0f};
+    /// Ray casts and point queries report trigger colliders too.
+    bool queriesHitTriggers = true;
+    /// Solver iterations per step.
+    int velocityIterations = 8;
+    int positionIterations = 3;
+    /// The debug view draws every collider's outline (read by the rendering layer).
+    bool drawColliders = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,477 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/FixtureBuilder.h"
+#include "engine/physics/Outline.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+
+namespace engine {
+namespace {
+
+std::unordered_map<const Scene*, std::unique_ptr<PhysicsWorld>>& worlds() {
+    static std::unordered_map<const Scene*, std::unique_ptr<PhysicsWorld>> w;
+    return w;
+}
+
+b2BodyType box2dType(BodyType t) {
+    switch (t) {
+        case BodyType::Dynamic: return b2_dynamicBody;
+        case BodyType::Kinematic: return b2_kinematicBody;
+        case BodyType::Static: return b2_staticBody;
+    }
+    return b2_dynamicBody;
+}
+
+int depthOf(const SceneObject* o) {
+    int d = 0;
+    for (o = o->parent(); o; o = o->parent()) ++d;
+    return d;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(&scene), listener_(dispatcher_), world_(b2Vec2(0.0f, 0.0f)) {
+    const Vec2 g = Physics::settings().gravity;
+    appliedGravity_.Set(g.x, g.y);
+    world_.SetGravity(appliedGravity_);
+    world_.SetContactListener(&listener_);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components outlive their world here (reset or process exit): cut their links first.
+    for (Collider* c : colliders_)
+        if (c) c->forgetWorld();
+    for (RigidBody* rb : bodies_) {
+        rb->world_ = nullptr;
+        rb->anchor_.body = nullptr;
+        rb->anchor_.colliders.clear();
+    }
+    world_.SetContactListener(nullptr);
+}
+
+PhysicsWorld& PhysicsWorld::of(Scene& scene) {
+    auto& w = worlds()[&scene];
+    if (!w) w = std::make_unique<PhysicsWorld>(scene);
+    return *w;
+}
+
+PhysicsWorld* PhysicsWorld::find(const Scene& scene) {
+    auto it = worlds().find(&scene);
+    return it == worlds().end() ? nullptr : it->second.get();
+}
+
+void PhysicsWorld::destroyAll() { worlds().clear(); }
+
+int PhysicsWorld::fixtureCount() const {
+    int n = 0;
+    for (const b2Body* b = world_.GetBodyList(); b; b = b->GetNext())
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) ++n;
+    return n;
+}
+
+void PhysicsWorld::poseOf(const Transform& t, Vec2& position, float& angle) {
+    const Vec3 p = t.position();
+    const Vec3 r = t.rotation() * Vec3(1.0f, 0.0f, 0.0f);
+    position = {p.x, p.y};
+    angle = std::atan2(r.y, r.x);
+}
+
+// ---------------------------------------------------------------- registration
+
+void PhysicsWorld::add(Collider& c) {
+    if (c.world_ == this) return;
+    c.world_ = this;
+    c.anchor_ = nullptr;
+    c.needsAttach_ = true;
+    c.shapeDirty_ = true;
+    c.worldSlot_ = colliders_.size();
+    colliders_.push_back(&c);
+}
+
+void PhysicsWorld::remove(Collider& c) {
+    if (c.world_ != this) return;
+    destroyFixtures(c);
+    BodyAnchor* anchor = c.anchor_;
+    removeFromAnchor(c);
+    if (c.worldSlot_ < colliders_.size() && colliders_[c.worldSlot_] == &c) {
+        colliders_[c.worldSlot_] = nullptr;
+        holes_ = true;
+    }
+    dirty_.erase(std::remove(dirty_.begin(), dirty_.end(), &c), dirty_.end());
+    c.forgetWorld();
+    if (anchor && !syncing_) releaseAnchor(anchor);
+    else if (anchor) released_.push_back(anchor);
+}
+
+void PhysicsWorld::add(RigidBody& rb) {
+    if (rb.world_ == this) return;
+    rb.world_ = this;
+    BodyAnchor& a = rb.anchor_;
+    a = BodyAnchor{};
+    a.object = &rb.object();
+    a.rigid = &rb;
+
+    Vec2 p;
+    float angle;
+    poseOf(rb.transform(), p, angle);
+    if (!Outline::usable(p) || !std::isfinite(angle)) {
+        Log::error("rigid body on '" + rb.object().name() + "': its transform is not finite; placed at the origin");
+        p = {0.0f, 0.0f};
+        angle = 0.0f;
+    }
+    b2BodyDef def;
+    def.type = box2dType(rb.type_);
+    def.position.Set(p.x, p.y);
+    def.angle = angle;
+    def.linearVelocity.Set(rb.velocity_.x, rb.velocity_.y);
+    def.angularVelocity = glm::radians(rb.angularVelocity_);
+    def.gravityScale = rb.gravityScale_;
+    def.linearDamping = rb.linearDrag_;
+    def.angularDamping = rb.angularDrag_;
+    def.fixedRotation = rb.freezeRotation_;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
+    a.body = world_.CreateBody(&def);
+    a.seenChange = rb.transform().changeCount();
+    a.massDirty = true;
+    bodies_.push_back(&rb);
+    attachmentsDirty_ = true;
+}
+
+void PhysicsWorld::remove(RigidBody& rb) {
+    if (rb.world_ != this) return;
+    BodyAnchor& a = rb.anchor_;
+    if (a.body) {
+        const b2Vec2 v = a.body->GetLinearVelocity();
+        rb.velocity_ = {v.x, v.y};
+        rb.angularVelocity_ = glm::degrees(a.body->GetAngularVelocity());
+    }
+    for (Collider* c : a.colliders) {
+        destroyFixtures(*c);
+        c->anchor_ = nullptr;
+        c->needsAttach_ = true;
+        c->shapeDirty_ = true;
+    }
+    a.colliders.clear();
+    if (a.body) world_.DestroyBody(a.body);
+    a.body = nullptr;
+    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end());
+    rb.world_ = nullptr;
+    attachmentsDirty_ = true;
+}
+
+void PhysicsWorld::bodyTypeChanged(RigidBody& rb) {
+    BodyAnchor& a = rb.anchor_;
+    if (!a.body) return;
+    const bool wasStatic = a.isStatic();
+    a.body->SetType(box2dType(rb.type_));
+    if (!a.isStatic()) a.body->SetAwake(true);
+    // Static outlines are chain loops, moving ones convex pieces.
+    if (wasStatic != a.isStatic())
+        for (Collider* c : a.colliders) c->shapeDirty_ = true;
+    a.massDirty = true;
+    if (!syncing_) applyMass(rb);
+}
+
+// ---------------------------------------------------------------- anchors
+
+BodyAnchor* PhysicsWorld::resolveAnchor(Collider& c) {
+    RigidBody* rb = c.attachedBody();
+    if (rb && rb->world_ == this && rb->anchor_.body) return &rb->anchor_;
+    return implicitAnchor(c.object());
+}
+
+BodyAnchor* PhysicsWorld::implicitAnchor(SceneObject& object) {
+    auto& slot = implicit_[&object];
+    if (slot) return slot.get();
+    slot = std::make_unique<BodyAnchor>();
+    slot->object = &object;
+    Vec2 p;
+    float angle;
+    poseOf(object.transform(), p, angle);
+    if (!Outline::usable(p) || !std::isfinite(angle)) {
+        Log::error("collider object '" + object.name() + "': its transform is not finite; placed at the origin");
+        p = {0.0f, 0.0f};
+        angle = 0.0f;
+    }
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position.Set(p.x, p.y);
+    def.angle = angle;
+    slot->body = world_.CreateBody(&def);
+    slot->seenChange = object.transform().changeCount();
+    return slot.get();
+}
+
+void PhysicsWorld::removeFromAnchor(Collider& c) {
+    BodyAnchor* a = c.anchor_;
+    if (!a) return;
+    a->colliders.erase(std::remove(a->colliders.begin(), a->colliders.end(), &c), a->colliders.end());
+    if (a->rigid) a->massDirty = true;
+    c.anchor_ = nullptr;
+}
+
+void PhysicsWorld::releaseAnchor(BodyAnchor* anchor) {
+    if (!anchor || anchor->rigid || !anchor->colliders.empty()) return;
+    auto it = implicit_.find(anchor->object);
+    if (it == implicit_.end() || it->second.get() != anchor) return;
+    if (anchor->body) world_.DestroyBody(anchor->body);
+    implicit_.erase(it);
+}
+
+void PhysicsWorld::destroyFixtures(Collider& c) {
+    for (b2Fixture* f : c.fixtures_) f->GetBody()->DestroyFixture(f);
+    c.fixtures_.clear();
+    enclosures_.remove(c);
+    if (c.anchor_ && c.anchor_->rigid) c.anchor_->massDirty = true;
+}
+
+void PhysicsWorld::placeAnchor(BodyAnchor& a) {
+    if (!a.body || !a.object) return;
+    const std::uint32_t change = a.object->transform().changeCount();
+    if (change == a.seenChange) return;
+    a.seenChange = change;
+    Vec2 p;
+    float angle;
+    poseOf(a.object->transform(), p, angle);
+    if (!Outline::usable(p) || !std::isfinite(angle)) {
+        Log::error("physics: '" + a.object->name() + "' was moved to a position that is not finite; body left in place");
+        return;
+    }
+    const b2Transform& now = a.body->GetTransform();
+    const b2Rot q(angle);
+    if (now.p.x == p.x && now.p.y == p.y && std::fabs(now.q.s - q.s) < 1e-7f && std::fabs(now.q.c - q.c) < 1e-7f)
+        return;
+    a.body->SetTransform(b2Vec2(p.x, p.y), angle);
+    if (!a.isStatic()) a.body->SetAwake(true);
+    refreshEnclosures(a);
+}
+
+void PhysicsWorld::refreshEnclosures(BodyAnchor& a) {
+    for (Collider* c : a.colliders)
+        if (c->enclosureProxy_ >= 0) enclosures_.update(*c, c->worldBoundsNow());
+}
+
+Affine2 PhysicsWorld::relativePose(const Collider& c) const {
+    const Affine2 world = Affine2::fromMatrix(c.transform().localToWorld());
+    Vec2 p;
+    float angle;
+    poseOf(c.anchor_->object->transform(), p, angle);
+    const Affine2 unrotate = Affine2::rotation(-angle);
+    Affine2 toBody = unrotate;
+    toBody.t = unrotate.x * -p.x + unrotate.y * -p.y;
+    return toBody * world;
+}
+
+// ---------------------------------------------------------------- sync
+
+void PhysicsWorld::compact() {
+    if (!holes_) return;
+    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), nullptr), colliders_.end());
+    for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->worldSlot_ = i;
+    holes_ = false;
+}
+
+void PhysicsWorld::sync() {
+    if (syncing_ || world_.IsLocked()) return;
+    syncing_ = true;
+    compact();
+    if (attachmentsDirty_) {
+        for (Collider* c : colliders_) c->needsAttach_ = true;
+        attachmentsDirty_ = false;
+    }
+
+    // Which colliders need new fixtures: new, edited, re-attached, or moved relative to their body.
+    dirty_.clear();
+    for (Collider* c : colliders_) {
+        const std::uint32_t own = c->transform().changeCount();
+        if (c->needsAttach_ || own != c->seenOwnChange_) {
+            BodyAnchor* target = resolveAnchor(*c);
+            if (target != c->anchor_) {
+                if (c->anchor_) released_.push_back(c->anchor_);
+                removeFromAnchor(*c);
+                c->anchor_ = target;
+                target->colliders.push_back(c);
+                if (target->rigid) target->massDirty = true;
+                c->shapeDirty_ = true;
+            }
+            c->needsAttach_ = false;
+        }
+        if (!c->shapeDirty_) {
+            const std::uint32_t anchorChange = c->anchor_->object->transform().changeCount();
+            if (own != c->seenOwnChange_ || anchorChange != c->seenAnchorChange_) {
+                if (relativePose(*c).near(c->builtPose_)) {
+                    c->seenOwnChange_ = own;
+                    c->seenAnchorChange_ = anchorChange;
+                } else {
+                    c->shapeDirty_ = true;
+                }
+            }
+        }
+        if (c->shapeDirty_)
+            dirty_.push_back(c);
+        else
+            applyMaterial(*c);
+    }
+
+    // Every old fixture goes before any new one is made: Box2D's broad phase searches its move
+    // buffer on each removal, and that buffer fills with the new proxies.
+    listener_.setRebuilding(true);
+    for (Collider* c : dirty_) destroyFixtures(*c);
+    listener_.setRebuilding(false);
+
+    for (RigidBody* rb : bodies_) placeAnchor(rb->anchor_);
+    for (auto& [object, a] : implicit_) placeAnchor(*a);
+
+    for (Collider* c : dirty_) {
+        c->builtPose_ = relativePose(*c);
+        FixtureBuilder::build(*c, c->anchor_->isStatic());
+        c->seenOwnChange_ = c->transform().changeCount();
+        c->seenAnchorChange_ = c->anchor_->object->transform().changeCount();
+        c->shapeDirty_ = false;
+        if (c->enclosesArea()) enclosures_.update(*c, c->worldBoundsNow());
+        if (c->anchor_->rigid) c->anchor_->massDirty = true;
+    }
+    dirty_.clear();
+
+    for (RigidBody* rb : bodies_)
+        if (rb->anchor_.massDirty) applyMass(*rb);
+    // An anchor may be listed twice; release each once (releasing frees it).
+    std::vector<BodyAnchor*> released;
+    released.swap(released_);
+    std::sort(released.begin(), released.end());
+    released.erase(std::unique(released.begin(), released.end()), released.end());
+    for (BodyAnchor* a : released) releaseAnchor(a);
+    syncing_ = false;
+}
+
+void PhysicsWorld::applyMaterial(Collider& c) {
+    const PhysicsMaterial::Values m = c.effectiveMaterial();
+    if (m == c.appliedMaterial_) return;
+    c.appliedMaterial_ = m;
+    for (b2Fixture* f : c.fixtures_) {
+        f->SetFriction(m.Friction);
+        f->SetRestitution(m.Bounciness);
+    }
+    if (c.anchor_ && c.anchor_->body)
+        for (b2ContactEdge* e = c.anchor_->body->GetContactList(); e; e = e->next) {
+            e->contact->ResetFriction();
+            e->contact->ResetRestitution();
+        }
+}
+
+void PhysicsWorld::applyMass(RigidBody& rb) {
+    BodyAnchor& a = rb.anchor_;
+    a.massDirty = false;
+    if (!a.body) return;
+    double m = 0.0, mx = 0.0, my = 0.0, inertiaAtOrigin = 0.0;
+    for (Collider* c : a.colliders) {
+        if (c->isTrigger()) continue;
+        for (b2Fixture* f : c->fixtures_) {
+            const b2Shape::Type t = f->GetType();
+            if (t != b2Shape::e_polygon && t != b2Shape::e_circle) continue;
+            b2MassData md;
+            f->GetShape()->ComputeMass(&md, 1.0f);
+            m += md.mass;
+            mx += static_cast<double>(md.mass) * md.center.x;
+            my += static_cast<double>(md.mass) * md.center.y;
+            inertiaAtOrigin += md.I;
+        }
+    }
+    rb.shapeMass_ = static_cast<float>(m);
+    const double mass = rb.useAutoMass_ ? (m > 0.0 ? m : 1.0) : static_cast<double>(rb.mass_);
+    const double cx = m > 0.0 ? mx / m : 0.0, cy = m > 0.0 ? my / m : 0.0;
+    const double scale = m > 0.0 ? mass / m : 0.0;
+    const double aboutCenter = std::max(0.0, scale * inertiaAtOrigin - mass * (cx * cx + cy * cy));
+    rb.inertia_ = static_cast<float>(aboutCenter);
+    if (a.body->GetType() != b2_dynamicBody) return;
+
+    b2MassData md;
+    md.mass = static_cast<float>(mass);
+    md.center.Set(static_cast<float>(cx), static_cast<float>(cy));
+    md.I = 0.0f;
+    if (aboutCenter > 0.0) {
+        // Box2D recentres the inertia in single precision and asserts that it stays positive; far
+        // from the body's origin that subtraction can cancel out, so nudge it up until it holds.
+        const float arm = md.mass * b2Dot(md.center, md.center);
+        float inertia = static_cast<float>(aboutCenter) + arm;
+        float nudge = std::max(static_cast<float>(aboutCenter), arm * 1e-6f + 1e-12f);
+        for (int k = 0; k < 64 && !(inertia - md.mass * b2Dot(md.center, md.center) > arm * 1e-6f); ++k) {
+            inertia += nudge;
+            nudge *= 2.0f;
+        }
+        if (std::isfinite(inertia) && inertia - md.mass * b2Dot(md.center, md.center) > 0.0f) md.I = inertia;
+    }
+    a.body->SetMassData(&md);
+}
+
+// ---------------------------------------------------------------- step
+
+void PhysicsWorld::step(float seconds) {
+    if (stepping_) {
+        Log::warning("physics: a step was asked for while contacts of the last one are delivered; ignored");
+        return;
+    }
+    if (!(seconds > 0.0f) || !std::isfinite(seconds)) return;
+    stepping_ = true;
+    sync();
+    const Vec2 g = Physics::settings().gravity;
+    if (Outline::usable(g) && (g.x != appliedGravity_.x || g.y != appliedGravity_.y)) {
+        appliedGravity_.Set(g.x, g.y);
+        world_.SetGravity(appliedGravity_);
+        for (b2Body* b = world_.GetBodyList(); b; b = b->GetNext())
+            if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
+    }
+    const PhysicsSettings& s = Physics::settings();
+    world_.Step(seconds, std::clamp(s.velocityIterations, 1, 100), std::clamp(s.positionIterations, 1, 100));
+    listener_.endStep();
+    repairInvalidBodies();
+    writeBack();
+    triggers_.update(*this, dispatcher_);
+    dispatcher_.deliver();
+    stepping_ = false;
+}
+
+void PhysicsWorld::repairInvalidBodies() {
+    for (RigidBody* rb : bodies_) {
+        b2Body* b = rb->anchor_.body;
+        if (!b) continue;
+        const b2Vec2 p = b->GetPosition(), v = b->GetLinearVelocity();
+        if (p.IsValid() && v.IsValid() && std::isfinite(b->GetAngle()) && std::isfinite(b->GetAngularVelocity()))
+            continue;
+        Log::error("physics: body of '" + rb->object().name() + "' lost its position; put back at rest");
+        Vec2 tp;
+        float angle;
+        poseOf(rb->transform(), tp, angle);
+        if (!Outline::usable(tp) || !std::isfinite(angle)) tp = {0.0f, 0.0f}, angle = 0.0f;
+        b->SetTransform(b2Vec2(tp.x, tp.y), angle);
+        b->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+        b->SetAngularVelocity(0.0f);
+    }
+}
+
+void PhysicsWorld::writeBack() {
+    std::vector<std::pair<int, RigidBody*>> moving;
+    for (RigidBody* rb : bodies_) {
+        const BodyAnchor& a = rb->anchor_;
+        if (a.body && !a.isStatic() && a.body->IsAwake()) moving.emplace_back(depthOf(a.object), rb);
+    }
+    // Parents first: writing a parent moves its children's transforms.
+    std::stable_sort(moving.begin(), moving.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& [depth, rb] : moving) {
+        BodyAnchor& a = rb->anchor_;
+        Transform& t = a.object->transform();
+        const b2Vec2 p = a.body->GetPosition();
+        const float z = t.position().z;
+        t.setPositionAndRotation(Vec3(p.x, p.y, z), rotationZ(glm::degrees(a.body->GetAngle())));
+        a.seenChange = t.changeCount();
+        refreshEnclosures(a);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#pragma once
+// The physics world of one running scene: a Box2D world, the bodies of rigid-body components,
+// a static body for each object whose colliders have no rigid body above them, and the fixtures
+// built from colliders. Before each step or query it brings Box2D in line with the scene
+// (sync): bodies follow transforms moved by code, colliders whose outline or placement changed
+// are rebuilt, all old fixtures being destroyed before any new one is made. After each step it
+// writes dynamic bodies back to their transforms and delivers contacts.
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "engine/core/Math.h"
+#include "engine/physics/Affine2.h"
+#include "engine/physics/BodyAnchor.h"
+#include "engine/physics/ContactDispatcher.h"
+#include "engine/physics/ContactListener.h"
+#include "engine/physics/EnclosureIndex.h"
+#include "engine/physics/TriggerTracker.h"
+
+namespace engine {
+
+class Collider;
+class RigidBody;
+class Scene;
+class SceneObject;
+class Transform;
+
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// The world of a running scene, made on first use.
+    static PhysicsWorld& of(Scene& scene);
+    /// The scene's world if it has one.
+    static PhysicsWorld* find(const Scene& scene);
+    /// Destroys every world; components still registered are left out of physics until re-enabled.
+    static void destroyAll();
+
+    Scene& scene() const { return *scene_; }
+    b2World& box2d() { return world_; }
+    const b2World& box2d() const { return world_; }
+
+    /// Sync, one Box2D step of `seconds`, write-back, trigger detection and contact delivery.
+    void step(float seconds);
+    /// Brings Box2D in line with the scene (cheap when nothing changed).
+    void sync();
+    /// True from the start of a step until its contacts have been delivered.
+    bool stepping() const { return stepping_; }
+
+    /// Registered colliders in registration order (holes are nullptr until the next sync).
+    const std::vector<Collider*>& colliders() const { return colliders_; }
+    int bodyCount() const { return world_.GetBodyCount(); }
+    int fixtureCount() const;
+    /// Solid collider pairs touching and trigger pairs overlapping (for tests).
+    int touchingPairs() const { return listener_.touchingPairs(); }
+    int overlappingTriggerPairs() const { return triggers_.overlappingPairs(); }
+
+    /// The pose (position, angle in radians) a body takes from a transform: X/Y and the turn about Z.
+    static void poseOf(const Transform& t, Vec2& position, float& angle);
+
+private:
+    friend class Collider;
+    friend class RigidBody;
+    friend class TriggerTracker;
+    friend class PhysicsQuery;
+
+    void add(Collider& c);
+    void remove(Collider& c);
+    void add(RigidBody& rb);
+    void remove(RigidBody& rb);
+    void bodyTypeChanged(RigidBody& rb);
+
+    BodyAnchor* resolveAnchor(Collider& c);
+    BodyAnchor* implicitAnchor(SceneObject& object);
+    void releaseAnchor(BodyAnchor* anchor);
+    void removeFromAnchor(Collider& c);
+    void destroyFixtures(Collider& c);
+    /// Moves the body to its object when the object moved since the body was placed.
+    void placeAnchor(BodyAnchor& a);
+    void refreshEnclosures(BodyAnchor& a);
+    void applyMaterial(Collider& c);
+    void applyMass(RigidBody& rb);
+    Affine2 relativePose(const Collider& c) const;
+    void writeBack();
+    void repairInvalidBodies();
+    void compact();
+
+    Scene* scene_;
+    ContactDispatcher dispatcher_;
+    ContactListener listener_;
+    b2World world_;
+    TriggerTracker triggers_;
+    EnclosureIndex enclosures_;
+    std::vector<Collider*> colliders_;
+    std::vector<RigidBody*> bodies_;
+    std::unordered_map<const SceneObject*, std::unique_ptr<BodyAnchor>> implicit_;
+    std::vector<Collider*> dirty_;
+    std::vector<BodyAnchor*> released_;
+    b2Vec2 appliedGravity_;
+    bool attachmentsDirty_ = false;
+    bool holes_ = false;
+    bool syncing_ = false;
+    bool stepping_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,202 @@
+// Outline cleaning, convex decomposition and the checked Box2D shape makers.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/ConvexDecomposer.h"
+#include "engine/physics/Outline.h"
+#include "engine/physics/ShapeFactory.h"
+
+using namespace engine;
+
+namespace {
+
+double pieceArea(const std::vector<std::vector<Vec2>>& pieces) {
+    double a = 0.0;
+    for (const auto& p : pieces) a += Outline::signedArea(p);
+    return a;
+}
+
+struct DecomposeCase {
+    const char* name;
+    std::vector<std::vector<Vec2>> loops;
+    double area;  // solid area
+};
+
+std::vector<Vec2> star(int points, float outer, float inner) {
+    std::vector<Vec2> s;
+    for (int i = 0; i < 2 * points; ++i) {
+        const float a = 3.14159265f * i / points;
+        const float r = i % 2 ? inner : outer;
+        s.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    return s;
+}
+
+std::vector<Vec2> comb(int teeth) {
+    std::vector<Vec2> pts{{0, 1}, {0, 0}};
+    for (int i = 0; i < teeth; ++i) {
+        pts.push_back({i + 0.5f, 0});
+        pts.push_back({i + 0.5f, -1});
+        pts.push_back({i + 1.0f, -1});
+        pts.push_back({i + 1.0f, 0});
+    }
+    pts.push_back({teeth + 1.0f, 0});
+    pts.push_back({teeth + 1.0f, 1});
+    return pts;
+}
+
+std::vector<Vec2> square(Vec2 c, float h) { return {c + Vec2(-h, -h), c + Vec2(h, -h), c + Vec2(h, h), c + Vec2(-h, h)}; }
+
+double starArea(int points, float outer, float inner) {
+    return points * outer * inner * std::sin(3.14159265358979 / points);
+}
+
+class DecomposeTest : public ::testing::TestWithParam<DecomposeCase> {};
+
+TEST_P(DecomposeTest, PiecesAreConvexSmallAndCoverExactlyTheSolid) {
+    std::vector<std::vector<Vec2>> loops = GetParam().loops;
+    for (auto& l : loops) ASSERT_TRUE(Outline::cleanLoop(l)) << "the case's loops are valid";
+    std::vector<int> depth, parent;
+    Outline::nesting(loops, depth, parent);
+    Outline::orient(loops, depth);
+    const auto pieces = ConvexDecomposer::decompose(loops, depth, parent);
+    ASSERT_FALSE(pieces.empty()) << "a solid outline gives pieces";
+    for (const auto& p : pieces) {
+        EXPECT_GE(p.size(), 3u) << "a piece is a polygon";
+        EXPECT_LE(p.size(), 8u) << "a piece fits a Box2D polygon";
+        EXPECT_TRUE(Outline::isConvex(p)) << "a piece is convex";
+        EXPECT_GT(Outline::signedArea(p), 0.0) << "a piece turns counter-clockwise";
+    }
+    EXPECT_NEAR(pieceArea(pieces), GetParam().area, 1e-3 * GetParam().area) << "pieces add up to the solid area";
+    // Sample points: inside the solid exactly when inside some piece.
+    Bounds2 box;
+    for (const auto& l : loops) box.add(Outline::bounds(l));
+    int mismatches = 0;
+    for (int i = 0; i < 60; ++i)
+        for (int j = 0; j < 60; ++j) {
+            const Vec2 p{box.min.x + (box.max.x - box.min.x) * (i + 0.3137f) / 60.0f,
+                         box.min.y + (box.max.y - box.min.y) * (j + 0.6271f) / 60.0f};
+            bool inPiece = false;
+            for (const auto& piece : pieces) inPiece = inPiece || Outline::contains(piece, p);
+            if (inPiece != Outline::containsEvenOdd(loops, p)) ++mismatches;
+        }
+    EXPECT_EQ(mismatches, 0) << "no sample point is covered wrongly (holes stay empty)";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outlines, DecomposeTest,
+    ::testing::Values(DecomposeCase{"LShape", {{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}}, 3.0},
+                      DecomposeCase{"Comb", {comb(12)}, 13.0 + 12 * 0.5},
+                      DecomposeCase{"Ring", {square({0, 0}, 3), square({0, 0}, 1)}, 36.0 - 4.0},
+                      DecomposeCase{"ThreeHoles",
+                                    {square({0, 0}, 5), square({-3, 0}, 1), square({0, 2}, 1), square({3, -2}, 1)},
+                                    100.0 - 12.0},
+                      DecomposeCase{"IslandInHole", {square({0, 0}, 5), square({0, 0}, 3), square({0, 0}, 1)},
+                                    100.0 - 36.0 + 4.0},
+                      DecomposeCase{"Star", {star(100, 10, 8)}, starArea(100, 10, 8)},
+                      DecomposeCase{"TouchingCorners",
+                                    {{{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0, 1}}}, 2.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConvexDecomposerTest, SelfCrossingOutlinesEndWithoutHanging) {
+    // A bow tie and a random scribble: no valid answer exists, but the call must end.
+    std::vector<std::vector<Vec2>> loops{{{0, 0}, {2, 2}, {2, 0}, {0, 2}}};
+    std::vector<Vec2> scribble;
+    unsigned seed = 7;
+    for (int i = 0; i < 500; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const float x = static_cast<float>((seed >> 8) % 1000) / 100.0f;
+        seed = seed * 1103515245u + 12345u;
+        const float y = static_cast<float>((seed >> 8) % 1000) / 100.0f;
+        scribble.push_back({x, y});
+    }
+    loops.push_back(scribble);
+    for (auto& l : loops) {
+        std::vector<std::vector<Vec2>> one{l};
+        std::vector<int> depth{0}, parent{-1};
+        const auto pieces = ConvexDecomposer::decompose(one, depth, parent);
+        for (const auto& p : pieces) EXPECT_LE(p.size(), 8u) << "even then, pieces fit a Box2D polygon";
+    }
+}
+
+struct CleanCase {
+    const char* name;
+    std::vector<Vec2> in;
+    bool valid;
+    size_t points;  // points left when valid
+};
+
+class CleanLoopTest : public ::testing::TestWithParam<CleanCase> {};
+
+TEST_P(CleanLoopTest, WeldsAndRejects) {
+    std::vector<Vec2> loop = GetParam().in;
+    EXPECT_EQ(Outline::cleanLoop(loop), GetParam().valid) << "validity of the cleaned loop";
+    if (GetParam().valid) {
+        EXPECT_EQ(loop.size(), GetParam().points) << "points left after welding";
+        for (size_t i = 0; i < loop.size(); ++i)
+            EXPECT_GT(Outline::distanceSquared(loop[i], loop[(i + 1) % loop.size()]), b2_linearSlop * b2_linearSlop)
+                << "neighbours are more than the linear slop apart";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loops, CleanLoopTest,
+    ::testing::Values(CleanCase{"Square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true, 4},
+                      CleanCase{"NearDuplicates", {{0, 0}, {0.001f, 0}, {1, 0}, {1, 1}, {1, 1.004f}, {0, 1}}, true, 4},
+                      CleanCase{"ClosingRepeat", {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0.002f}}, true, 4},
+                      CleanCase{"Spike", {{0, 0}, {1, 0}, {3, 0.5f}, {1, 0.0001f}, {1, 1}, {0, 1}}, true, 4},
+                      CleanCase{"Collinear", {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, false, 0},
+                      CleanCase{"Tiny", {{0, 0}, {0.004f, 0}, {0.004f, 0.004f}}, false, 0},
+                      CleanCase{"TwoPoints", {{0, 0}, {1, 1}}, false, 0},
+                      CleanCase{"NoArea", {{0, 0}, {1, 0}, {0, 0.00001f}}, false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PolygonCase {
+    const char* name;
+    std::vector<Vec2> in;
+    int vertices;  // 0: refused
+};
+
+class ShapeFactoryTest : public ::testing::TestWithParam<PolygonCase> {};
+
+TEST_P(ShapeFactoryTest, PolygonsAreCheckedBeforeBox2DSeesThem) {
+    const PolygonCase& pc = GetParam();
+    b2PolygonShape s;
+    const bool made = ShapeFactory::polygon(pc.in.data(), static_cast<int>(pc.in.size()), s);
+    EXPECT_EQ(made, pc.vertices > 0) << "whether a polygon is made";
+    if (made) {
+        EXPECT_EQ(s.m_count, pc.vertices) << "vertices kept";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Polygons, ShapeFactoryTest,
+    ::testing::Values(PolygonCase{"Square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 4},
+                      PolygonCase{"AnyOrder", {{1, 1}, {0, 0}, {0, 1}, {1, 0}}, 4},
+                      PolygonCase{"AlmostCollinearCorner", {{0, 0}, {1, 0}, {2, 0.0005f}, {2, 1}, {0, 1}}, 4},
+                      PolygonCase{"Collinear", {{0, 0}, {1, 0}, {2, 0}}, 0},
+                      PolygonCase{"Duplicates", {{0, 0}, {0, 0}, {0.002f, 0.001f}}, 0},
+                      PolygonCase{"Sliver", {{0, 0}, {1, 0}, {0.5f, 0.001f}}, 0},
+                      PolygonCase{"Tiny", {{0, 0}, {0.006f, 0}, {0, 0.006f}}, 0},
+                      PolygonCase{"Octagon", {{2, 0}, {1.4f, 1.4f}, {0, 2}, {-1.4f, 1.4f}, {-2, 0}, {-1.4f, -1.4f},
+                                              {0, -2}, {1.4f, -1.4f}}, 8},
+                      PolygonCase{"NotFinite", {{0, 0}, {1, 0}, {0, std::nanf("")}}, 0},
+                      PolygonCase{"Huge", {{0, 0}, {1e7f, 0}, {0, 1e7f}}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShapeFactoryTest, ChainLoopsAndSegmentsNeedPointsApart) {
+    b2ChainShape chain;
+    EXPECT_TRUE(ShapeFactory::loop({{0, 0}, {1, 0}, {1, 1}}, chain)) << "a triangle makes a loop";
+    EXPECT_EQ(chain.m_count, 4) << "Box2D repeats the first point at the end";
+    EXPECT_FALSE(ShapeFactory::loop({{0, 0}, {1, 0}, {1.004f, 0}, {1, 1}}, chain)) << "points closer than the slop";
+    EXPECT_FALSE(ShapeFactory::loop({{0, 0}, {1, 0}, {0.003f, 0.0f}}, chain)) << "a closing pair too close";
+    b2EdgeShape edge;
+    EXPECT_TRUE(ShapeFactory::segment({0, 0}, {0.01f, 0}, edge)) << "a segment of twice the slop";
+    EXPECT_FALSE(ShapeFactory::segment({0, 0}, {0.004f, 0}, edge)) << "a segment shorter than the slop";
+    b2CircleShape circle;
+    EXPECT_FALSE(ShapeFactory::circle({0, 0}, 0.0f, circle)) << "a circle needs a radius";
+    EXPECT_TRUE(ShapeFactory::circle({0, 0}, 0.5f, circle)) << "a plain circle";
+}
+
+}  // namespace

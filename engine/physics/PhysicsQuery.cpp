@@ -113,6 +113,7 @@ RayHit insideHit(Collider* c, Vec2 origin, Vec2 direction) {
 RayHit PhysicsQuery::castRay(PhysicsWorld& world, Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
     const RayInput in = prepare(origin, direction, distance);
     if (!in.ok) return {};
+    world.sync();
     // Box2D polygons report nothing for a ray that starts inside them: test the origin first.
     if (Collider* inside = overlapPoint(world, origin, mask)) return insideHit(inside, origin, in.direction);
     if (in.length <= 0.0f || in.direction == Vec2(0.0f)) return {};
@@ -150,6 +151,7 @@ std::vector<RayHit> PhysicsQuery::castRayAll(PhysicsWorld& world, Vec2 origin, V
     std::vector<RayHit> hits;
     const RayInput in = prepare(origin, direction, distance);
     if (!in.ok) return hits;
+    world.sync();
     for (Collider* c : overlapPointAll(world, origin, mask)) hits.push_back(insideHit(c, origin, in.direction));
     if (in.length > 0.0f && in.direction != Vec2(0.0f)) {
         const b2Vec2 p1(origin.x, origin.y);

@@ -225,7 +225,8 @@ void PhysicsWorld::releaseAnchor(BodyAnchor* anchor) {
 }
 
 void PhysicsWorld::destroyFixtures(Collider& c) {
-    for (b2Fixture* f : c.fixtures_) f->GetBody()->DestroyFixture(f);
+    // Newest first: Box2D keeps a body's fixtures newest first and searches that list on removal.
+    for (auto it = c.fixtures_.rbegin(); it != c.fixtures_.rend(); ++it) (*it)->GetBody()->DestroyFixture(*it);
     c.fixtures_.clear();
     enclosures_.remove(c);
     if (c.anchor_ && c.anchor_->rigid) c.anchor_->massDirty = true;

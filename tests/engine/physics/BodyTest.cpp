@@ -17,6 +17,7 @@ enum class Ground { PolygonNoBody, PolygonStaticBody, Edge, Box };
 struct GroundCase {
     const char* name;
     Ground kind;
+    friend void PrintTo(const GroundCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class GroundTest : public PhysicsTest, public ::testing::WithParamInterface<GroundCase> {

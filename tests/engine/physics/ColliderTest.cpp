@@ -21,6 +21,7 @@ struct PlacementCase {
     Vec2 min, max;   // expected world bounds
     Vec2 inside;     // a world point inside the placed triangle
     Vec2 outside;    // a world point inside the bounds but outside the triangle
+    friend void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PlacementTest : public PhysicsTest,

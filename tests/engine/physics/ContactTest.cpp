@@ -19,6 +19,7 @@ struct TriggerCase {
     bool triggerMoves;   // the trigger sits on a dynamic body (gravity 0)
     bool otherMoves;     // the character-like box sits on a dynamic body (gravity 0)
     bool otherIsLoop;    // the other is a static polygon (chain loop) enclosing the trigger
+    friend void PrintTo(const TriggerCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TriggerEnterTest : public ContactTest, public ::testing::WithParamInterface<TriggerCase> {};

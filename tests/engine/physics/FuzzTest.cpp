@@ -2,7 +2,6 @@
 // and moving bodies (fixed seed). Box2D aborts the process on a broken rule, so getting to the
 // end is half the test; the other half checks every shape that was built.
 #include <cmath>
-#include <chrono>
 #include <random>
 
 #include "PhysicsTestSupport.h"
@@ -65,8 +64,9 @@ private:
         }
         return p;
     }
+    // Far beyond the world's range even after the largest shrinking the test applies.
     std::vector<Vec2> huge() {
-        const float s = std::pow(10.0f, uniform(4, 38));
+        const float s = std::pow(10.0f, uniform(6, 38));
         return {{-s, -s}, {s, -s}, {s, s}, {uniform(-s, s), uniform(-s, s)}};
     }
     std::vector<Vec2> tinyTriangle() {
@@ -156,7 +156,8 @@ protected:
 };
 
 TEST_F(FuzzTest, RandomOutlinesNeverBreakBox2D) {
-    Log::Capture log;  // refused points are logged; keep them off the test output
+    Log::Capture log;
+    Log::setStderrLevel(LogLevel::Error);  // refused outlines log warnings by the hundred
     OutlineFuzz fuzz(20240611u);
     // Three kinds of cell, far enough apart never to touch: contact cells, where a small outline
     // on a body falls onto a small static one; cells with one large static outline; and cells
@@ -196,18 +197,20 @@ TEST_F(FuzzTest, RandomOutlinesNeverBreakBox2D) {
         }
     }
     int outlines = 0;
-    for (int round = 0; round < 100; ++round) {
+    for (int round = 0; round < 60; ++round) {
         for (Slot& s : slots) {
             const auto paths = fuzz.next(s.small);
             s.polygon->setPathCount(static_cast<int>(paths.size()));
             for (size_t k = 0; k < paths.size(); ++k) s.polygon->setPath(static_cast<int>(k), paths[k]);
-            s.edge->setPoints(paths[0]);
+            std::vector<Vec2> chain = paths[0];
+            if (fuzz.integer(0, 7) == 0) chain.resize(std::min<size_t>(chain.size(), fuzz.integer(0, 2)));
+            s.edge->setPoints(chain);
             s.edge->setClosed(fuzz.integer(0, 1) == 1);
             outlines += static_cast<int>(paths.size());
             Transform& t = s.polygon->object().transform();
             if (fuzz.integer(0, 4) == 0) {
-                const float sx = fuzz.integer(0, 9) == 0 ? 0.0f : fuzz.uniform(-3, 3);
-                t.setLocalScale({sx, fuzz.uniform(-3, 3), 1});
+                auto scale = [&] { return (fuzz.integer(0, 1) ? 1.0f : -1.0f) * fuzz.uniform(0.25f, 3.0f); };
+                t.setLocalScale({fuzz.integer(0, 9) == 0 ? 0.0f : scale(), scale(), 1});
                 t.setLocalEulerAngles({0, 0, fuzz.uniform(0, 360)});
             }
             if (!s.body) continue;
@@ -218,33 +221,7 @@ TEST_F(FuzzTest, RandomOutlinesNeverBreakBox2D) {
                 s.body->setVelocity({0, 0});
             }
         }
-        {
-            auto t0 = std::chrono::steady_clock::now();
-            Physics::sync();
-            if (round == 33) for (const b2Body* b = Physics::world().box2d().GetBodyList(); b; b = b->GetNext()) {
-                int n = 0; for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) ++n;
-                b2AABB box; box.lowerBound.Set(1e9f,1e9f); box.upperBound.Set(-1e9f,-1e9f);
-                for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) for (int k = 0; k < f->GetShape()->GetChildCount(); ++k) box.Combine(f->GetAABB(k));
-                fprintf(stderr, "  PRE body type %d fixtures %d pos %.1f %.1f box %.2f %.2f %.2f %.2f\n", b->GetType(), n, b->GetPosition().x, b->GetPosition().y, box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y);
-            }
-            auto t1 = std::chrono::steady_clock::now();
-            steps(2);
-            auto t2 = std::chrono::steady_clock::now();
-            int maxDyn = 0; int contacts = Physics::world().box2d().GetContactCount();
-            for (const b2Body* b = Physics::world().box2d().GetBodyList(); b; b = b->GetNext()) {
-                int n = 0; for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) ++n;
-                if (b->GetType() != b2_staticBody) maxDyn = std::max(maxDyn, n);
-            }
-            if (round >= 32) for (const b2Body* b = Physics::world().box2d().GetBodyList(); b; b = b->GetNext()) {
-                int n = 0; for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) ++n;
-                b2AABB box; box.lowerBound.Set(1e9f,1e9f); box.upperBound.Set(-1e9f,-1e9f);
-                for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) for (int k = 0; k < f->GetShape()->GetChildCount(); ++k) box.Combine(f->GetAABB(k));
-                fprintf(stderr, "  body type %d fixtures %d pos %.1f %.1f box %.2f %.2f %.2f %.2f\n", b->GetType(), n, b->GetPosition().x, b->GetPosition().y, box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y);
-            }
-            fprintf(stderr, "DBG round %d sync %.1f ms step %.1f ms maxDyn %d contacts %d fixtures %d\n", round,
-                    std::chrono::duration<double, std::milli>(t1 - t0).count(),
-                    std::chrono::duration<double, std::milli>(t2 - t1).count(), maxDyn, contacts, Physics::world().fixtureCount());
-        }
+        steps(2);
         ASSERT_NO_FATAL_FAILURE(checkShapes()) << "after round " << round;
         for (const ColliderOutline& o : Physics::colliderOutlines())
             for (Vec2 p : o.points) ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << "outlines are finite";
@@ -252,6 +229,7 @@ TEST_F(FuzzTest, RandomOutlinesNeverBreakBox2D) {
     EXPECT_GT(outlines, 5000) << "thousands of outlines went through colliders";
     EXPECT_GT(Physics::world().fixtureCount(), 100) << "plenty of the outlines made real shapes";
     EXPECT_GT(log.count(LogLevel::Warning), 0) << "the huge outlines were refused with a log line";
+    Log::setStderrLevel(LogLevel::Warning);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ struct DecomposeCase {
     const char* name;
     std::vector<std::vector<Vec2>> loops;
     double area;  // solid area
+    friend void PrintTo(const DecomposeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 std::vector<Vec2> star(int points, float outer, float inner) {
@@ -125,6 +126,7 @@ struct CleanCase {
     std::vector<Vec2> in;
     bool valid;
     size_t points;  // points left when valid
+    friend void PrintTo(const CleanCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CleanLoopTest : public ::testing::TestWithParam<CleanCase> {};
@@ -156,6 +158,7 @@ struct PolygonCase {
     const char* name;
     std::vector<Vec2> in;
     int vertices;  // 0: refused
+    friend void PrintTo(const PolygonCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ShapeFactoryTest : public ::testing::TestWithParam<PolygonCase> {};

@@ -17,6 +17,7 @@ enum class Shape { PolygonDynamic, TerrainLoop, BoxStatic, BoxDynamic, Circle, C
 struct InsideCase {
     const char* name;
     Shape shape;
+    friend void PrintTo(const InsideCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RayInsideTest : public PhysicsTest, public ::testing::WithParamInterface<InsideCase> {};
@@ -142,6 +143,7 @@ struct MaskCase {
     const char* name;
     std::int32_t mask;
     const char* expected;  // name of the object hit first, or "" for none
+    friend void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MaskTest : public PhysicsTest, public ::testing::WithParamInterface<MaskCase> {};

@@ -1,7 +1,13 @@
 #include "toolkit/colliders/Quarn_ColliderBuilder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/SceneObject.h"
 #include "toolkit/core/Quarn_Destructible.h"
@@ -29,6 +35,72 @@ engine::Vec2 Normalised(engine::Vec2 v) {
 
 bool SamePosition(engine::Vec2 a, engine::Vec2 b) { return LengthSq(b - a) < kSamePointSq; }
 
+// Bit c of out is set when row[c] is 128 or more (its top bit); row holds words * 64 bytes.
+void PackSolidBits(const std::uint8_t* row, int words, std::uint64_t* out) {
+    for (int w = 0; w < words; ++w) {
+        const std::uint8_t* bytes = row + w * 64;
+#if defined(__SSE2__)
+        std::uint64_t bits = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + k * 16));
+            bits |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(chunk))) << (k * 16);
+        }
+        out[w] = bits;
+#else
+        std::uint64_t bits = 0;
+        for (int k = 0; k < 64; ++k) bits |= std::uint64_t(bytes[k] >> 7) << k;
+        out[w] = bits;
+#endif
+    }
+}
+
+// Bit c of the result is set when bits c and c + 1 of s differ.
+inline std::uint64_t NeighbourChange(const std::uint64_t* s, int w, int words) {
+    const std::uint64_t next = w + 1 < words ? s[w + 1] << 63 : 0;
+    return s[w] ^ ((s[w] >> 1) | next);
+}
+
+// Removes the middle points of straight runs of equal steps from points[0, count); returns the
+// count kept. The first point and the last two always stay.
+int WeldPoints(engine::Vec2* points, int count) {
+    if (count < 3) return count;
+    engine::Vec2 previousStep = points[1] - points[0];
+    engine::Vec2 candidate = points[1];
+    int kept = 1;
+    for (int probe = 2; probe != count - 1; ++probe) {
+        const engine::Vec2 next = points[probe];
+        const engine::Vec2 step = next - candidate;
+        if (!(LengthSq(step - previousStep) < kSameStepSq)) {
+            previousStep = step;
+            points[kept++] = candidate;
+        }
+        candidate = next;
+    }
+    points[kept++] = candidate;
+    points[kept] = points[count - 1];
+    return kept + 1;
+}
+
+// Removes points where the run turns by less than detail (a cosine) allows; returns the count kept.
+int OptimizePoints(engine::Vec2* points, int count, float detail) {
+    if (detail >= 1.0f || count <= 2) return count;
+    engine::Vec2 anchor = points[0];
+    int kept = 1;
+    int candidate = 1;
+    for (; candidate + 1 != count - 1; ++candidate) {
+        const engine::Vec2 here = points[candidate];
+        const engine::Vec2 d1 = Normalised(here - anchor);
+        const engine::Vec2 d2 = Normalised(points[candidate + 1] - here);
+        if (!(glm::dot(d1, d2) > detail)) {
+            anchor = here;
+            points[kept++] = here;
+        }
+    }
+    points[kept++] = points[candidate];
+    points[kept] = points[count - 1];
+    return kept + 1;
+}
+
 void SetPoint(Point* point, float x, float y, Edge inner, Edge outer, engine::Vec2 origin) {
     point->Position = origin + engine::Vec2(x, y);
     point->Inner = inner;
@@ -43,10 +115,12 @@ int Quarn_ColliderBuilder::yMin = 0;
 int Quarn_ColliderBuilder::yMax = 0;
 int Quarn_ColliderBuilder::width = 0;
 int Quarn_ColliderBuilder::height = 0;
+bool Quarn_ColliderBuilder::binaryMode = false;
 std::vector<Quarn_ColliderBuilder::Cell> Quarn_ColliderBuilder::cells;
 int Quarn_ColliderBuilder::cellCount = 0;
 int Quarn_ColliderBuilder::cellPointCount = 0;
 std::deque<Quarn_ColliderBuilder::Point> Quarn_ColliderBuilder::cellPoints;
+bool Quarn_ColliderBuilder::cellViewBuilt = false;
 Quarn_LinkedList<Quarn_ColliderBuilder::Point*> Quarn_ColliderBuilder::tracedEdges;
 engine::Vec2 Quarn_ColliderBuilder::translation{0, 0};
 const std::uint8_t* Quarn_ColliderBuilder::pixels = nullptr;
@@ -55,9 +129,22 @@ int Quarn_ColliderBuilder::pixelsR = 0;
 int Quarn_ColliderBuilder::pixelsB = 0;
 int Quarn_ColliderBuilder::pixelsT = 0;
 int Quarn_ColliderBuilder::pixelsW = 0;
+std::vector<Quarn_ColliderBuilder::Crossing> Quarn_ColliderBuilder::crossings;
+int Quarn_ColliderBuilder::crossingCount = 0;
+std::vector<Quarn_ColliderBuilder::CrossedCell> Quarn_ColliderBuilder::crossedCells;
+int Quarn_ColliderBuilder::crossedCellCount = 0;
 std::vector<std::uint8_t> Quarn_ColliderBuilder::rowLower;
 std::vector<std::uint8_t> Quarn_ColliderBuilder::rowUpper;
+std::vector<std::uint64_t> Quarn_ColliderBuilder::solidLower;
+std::vector<std::uint64_t> Quarn_ColliderBuilder::solidUpper;
+std::vector<std::uint64_t> Quarn_ColliderBuilder::sideLower;
+std::vector<std::uint64_t> Quarn_ColliderBuilder::sideUpper;
+std::vector<std::int32_t> Quarn_ColliderBuilder::sideIndexLower;
+std::vector<std::int32_t> Quarn_ColliderBuilder::sideIndexUpper;
+std::vector<std::int32_t> Quarn_ColliderBuilder::riseIndex;
+std::vector<engine::Vec2> Quarn_ColliderBuilder::walkPoints;
 std::vector<engine::Vec2> Quarn_ColliderBuilder::outlinePoints;
+int Quarn_ColliderBuilder::outlinePointCount = 0;
 std::vector<Quarn_ColliderBuilder::OutlineRange> Quarn_ColliderBuilder::outlines;
 
 void Quarn_ColliderBuilder::Calculate(std::span<const std::uint8_t> alphaData, int alphaWidth,
@@ -65,9 +152,12 @@ void Quarn_ColliderBuilder::Calculate(std::span<const std::uint8_t> alphaData, i
                                       int newYMax, bool cutEdges, bool binary) {
     cellCount = 0;
     cellPointCount = 0;
+    crossingCount = 0;
+    crossedCellCount = 0;
+    cellViewBuilt = false;
     width = 0;
     height = 0;
-    outlinePoints.clear();
+    outlinePointCount = 0;
     outlines.clear();
     if (alphaData.data() == nullptr || alphaWidth < 0 || alphaHeight < 0 ||
         alphaData.size() < static_cast<std::size_t>(alphaWidth) * static_cast<std::size_t>(alphaHeight)) {
@@ -95,17 +185,162 @@ void Quarn_ColliderBuilder::Calculate(std::span<const std::uint8_t> alphaData, i
     width = xMax - xMin;
     height = yMax - yMin;
 
+    binaryMode = binary;
+    cellCount = width * height;
+    CalculateCrossings();
+}
+
+void Quarn_ColliderBuilder::CalculateCrossings() {
+    const int samples = width + 1;
+    const int words = (samples + 63) / 64;
+    const std::size_t rowBytes = static_cast<std::size_t>(words) * 64;
+    const std::size_t columns = static_cast<std::size_t>(samples);
+    for (auto* bits : {&solidLower, &solidUpper, &sideLower, &sideUpper}) {
+        if (bits->size() < static_cast<std::size_t>(words)) bits->resize(static_cast<std::size_t>(words));
+    }
+    for (auto* index : {&sideIndexLower, &sideIndexUpper, &riseIndex}) {
+        if (index->size() < columns) index->resize(columns);
+    }
+    if (rowLower.size() < rowBytes) rowLower.resize(rowBytes);
+    if (rowUpper.size() < rowBytes) rowUpper.resize(rowBytes);
+    // Side bits only for columns 0..width - 1 (a side spans samples c and c + 1); cell bits likewise.
+    const std::uint64_t lastMask = (width % 64) == 0 ? ~std::uint64_t(0) : (std::uint64_t(1) << (width % 64)) - 1;
+    const int cellWords = (width + 63) / 64;
+    // Room for every crossing and crossed cell one row can add.
+    const std::size_t perRow = 3 * columns + 2;
+
+    const bool binary = binaryMode;
+    int count = 0;
+    int cellsFound = 0;
+    int pointCount = 0;
+
+    // Horizontal crossings of sample row y from the side bits; positions as the top crossings of
+    // the cells below the row, which the cells above compute alike.
+    auto makeSides = [&](const std::uint8_t* row, const std::uint64_t* bits, std::int32_t* index, int y) {
+        const float rowY = static_cast<float>(y - 1) + 0.5f;
+        for (int w = 0; w < cellWords; ++w) {
+            std::uint64_t m = bits[w];
+            while (m != 0) {
+                const int c = w * 64 + std::countr_zero(m);
+                m &= m - 1;
+                const float tl = ToValue(row[c], binary), tr = ToValue(row[c + 1], binary);
+                Crossing& k = crossings[static_cast<std::size_t>(count)];
+                k.Position = engine::Vec2(static_cast<float>(xMin + c) + 0.5f, rowY) +
+                             engine::Vec2((tl - kThreshold) / (tl - tr), 1.0f);
+                k.Link[0] = k.Link[1] = -1;
+                k.Used[0] = k.Used[1] = false;
+                index[c] = count++;
+            }
+        }
+    };
+
+    LoadRow(yMin, rowLower);
+    PackSolidBits(rowLower.data(), words, solidLower.data());
+    for (int w = 0; w < cellWords; ++w) {
+        sideLower[w] = NeighbourChange(solidLower.data(), w, words) & (w == cellWords - 1 ? lastMask : ~std::uint64_t(0));
+    }
+    if (crossings.size() < static_cast<std::size_t>(count) + perRow) crossings.resize(static_cast<std::size_t>(count) + perRow);
+    makeSides(rowLower.data(), sideLower.data(), sideIndexLower.data(), yMin);
+
+    for (int row = 0; row < height; ++row) {
+        const int y = yMin + row;
+        LoadRow(y + 1, rowUpper);
+        PackSolidBits(rowUpper.data(), words, solidUpper.data());
+        std::uint64_t any = 0;
+        for (int w = 0; w < cellWords; ++w) {
+            sideUpper[w] = NeighbourChange(solidUpper.data(), w, words) &
+                           (w == cellWords - 1 ? lastMask : ~std::uint64_t(0));
+            any |= sideUpper[w] | sideLower[w] | (solidLower[w] ^ solidUpper[w]);
+        }
+        if (words > cellWords) any |= solidLower[words - 1] ^ solidUpper[words - 1];
+        if (any != 0) {
+            if (crossings.size() < static_cast<std::size_t>(count) + perRow)
+                crossings.resize(std::max(crossings.size() * 2, static_cast<std::size_t>(count) + perRow));
+            if (crossedCells.size() < static_cast<std::size_t>(cellsFound) + columns)
+                crossedCells.resize(std::max(crossedCells.size() * 2, static_cast<std::size_t>(cellsFound) + columns));
+            const std::uint8_t* lower = rowLower.data();
+            const std::uint8_t* upper = rowUpper.data();
+            makeSides(upper, sideUpper.data(), sideIndexUpper.data(), y + 1);
+
+            // Vertical crossings between the two rows, for sample columns 0..width.
+            const float rowY = static_cast<float>(y) + 0.5f;
+            for (int w = 0; w < words; ++w) {
+                std::uint64_t m = solidLower[w] ^ solidUpper[w];
+                while (m != 0) {
+                    const int c = w * 64 + std::countr_zero(m);
+                    m &= m - 1;
+                    const float bl = ToValue(lower[c], binary), tl = ToValue(upper[c], binary);
+                    Crossing& k = crossings[static_cast<std::size_t>(count)];
+                    k.Position = engine::Vec2(static_cast<float>(xMin + c) + 0.5f, rowY) +
+                                 engine::Vec2(0.0f, (bl - kThreshold) / (bl - tl));
+                    k.Link[0] = k.Link[1] = -1;
+                    k.Used[0] = k.Used[1] = false;
+                    riseIndex[static_cast<std::size_t>(c)] = count++;
+                }
+            }
+
+            // Cells with crossings; side 0 of a crossing is the cell below or left of it.
+            for (int w = 0; w < cellWords; ++w) {
+                const std::uint64_t rise = solidLower[w] ^ solidUpper[w];
+                const std::uint64_t riseNext = w + 1 < words ? (solidLower[w + 1] ^ solidUpper[w + 1]) << 63 : 0;
+                const std::uint64_t riseRight = (rise >> 1) | riseNext;
+                const std::uint64_t top = sideUpper[w], bottom = sideLower[w];
+                std::uint64_t m = (top | bottom | rise | riseRight) & (w == cellWords - 1 ? lastMask : ~std::uint64_t(0));
+                while (m != 0) {
+                    const int bit = std::countr_zero(m);
+                    m &= m - 1;
+                    const int c = w * 64 + bit;
+                    CrossedCell& cell = crossedCells[static_cast<std::size_t>(cellsFound++)];
+                    int n = 0;
+                    std::int32_t t = -1, r = -1, b = -1, l = -1;
+                    if ((top >> bit) & 1) cell.Refs[n++] = t = sideIndexUpper[c] * 2;
+                    if ((riseRight >> bit) & 1) cell.Refs[n++] = r = riseIndex[c + 1] * 2;
+                    if ((bottom >> bit) & 1) cell.Refs[n++] = b = sideIndexLower[c] * 2 + 1;
+                    if ((rise >> bit) & 1) cell.Refs[n++] = l = riseIndex[c] * 2 + 1;
+                    cell.Count = n;
+                    pointCount += n;
+                    auto link = [](std::int32_t from, std::int32_t to) {
+                        crossings[static_cast<std::size_t>(from >> 1)].Link[from & 1] = to;
+                        crossings[static_cast<std::size_t>(to >> 1)].Link[to & 1] = from;
+                    };
+                    if (n == 4) {
+                        // Both diagonal cases pair the same way: tl and br are cut off, bl and tr joined.
+                        link(t, l);
+                        link(r, b);
+                    } else {
+                        link(cell.Refs[0], cell.Refs[1]);
+                    }
+                }
+            }
+        }
+        std::swap(rowLower, rowUpper);
+        std::swap(solidLower, solidUpper);
+        std::swap(sideLower, sideUpper);
+        std::swap(sideIndexLower, sideIndexUpper);
+    }
+    crossingCount = count;
+    crossedCellCount = cellsFound;
+    cellPointCount = pointCount;
+}
+
+void Quarn_ColliderBuilder::EnsureCellView() {
+    if (cellViewBuilt) return;
+    cellViewBuilt = true;
+    cellCount = 0;
+    cellPointCount = 0;
+    if (width <= 0 || height <= 0) return;
     // Grown to the whole range before filling, so cells never move while pointers to them exist.
     const std::size_t needed = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (cells.size() < needed) cells.resize(needed);
+    const std::size_t rowBytes = static_cast<std::size_t>((width + 1 + 63) / 64) * 64;
+    if (rowLower.size() < rowBytes) rowLower.resize(rowBytes);
+    if (rowUpper.size() < rowBytes) rowUpper.resize(rowBytes);
 
-    // Rows of samples padded with zeros outside the window; a row's upper samples are the next
-    // row's lower ones. Solidity is decided on the bytes (128 and up), which agrees with the
-    // 0.5 threshold in both modes, so only cells with crossings convert to floats.
-    // Locals instead of the static counters in the hot loop: stores into cells could alias them.
+    // Solidity is decided on the bytes (128 and up), which agrees with the 0.5 threshold in both
+    // modes, so only cells with crossings convert to floats.
     Cell* const pool = cells.data();
     int count = 0;
-    int pointCount = cellPointCount;
+    int pointCount = 0;
     LoadRow(yMin, rowLower);
     for (int row = 0; row < height; ++row) {
         const int y = yMin + row;
@@ -125,8 +360,8 @@ void Quarn_ColliderBuilder::Calculate(std::span<const std::uint8_t> alphaData, i
                 continue;
             }
             translation = engine::Vec2(xMin + column + 0.5f, y + 0.5f);
-            CalculateCell(cell, ToValue(bl, binary), ToValue(br, binary), ToValue(tl, binary), ToValue(tr, binary),
-                          kThreshold);
+            CalculateCell(cell, ToValue(bl, binaryMode), ToValue(br, binaryMode), ToValue(tl, binaryMode),
+                          ToValue(tr, binaryMode), kThreshold);
             pointCount = cellPointCount;
         }
         std::swap(rowLower, rowUpper);
@@ -181,15 +416,22 @@ void Quarn_ColliderBuilder::CompileTracedEdges(engine::SceneObject* sceneObject,
 }
 
 void Quarn_ColliderBuilder::LoadRow(int y, std::vector<std::uint8_t>& row) {
-    const std::size_t length = static_cast<std::size_t>(width) + 1;
-    if (row.size() < length) row.resize(length);
-    std::fill(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(length), std::uint8_t(0));
-    if (pixels == nullptr || y < pixelsB || y >= pixelsT) return;
-    const int from = std::max(xMin, pixelsL);
-    const int to = std::min(xMax + 1, pixelsR);
-    if (from >= to) return;
-    std::copy(pixels + static_cast<std::ptrdiff_t>(y) * pixelsW + from, pixels + static_cast<std::ptrdiff_t>(y) * pixelsW + to,
-              row.begin() + (from - xMin));
+    // The buffer is sized by the caller to whole 64-byte words; everything past xMax stays zero.
+    std::uint8_t* out = row.data();
+    const int length = static_cast<int>(row.size());
+    int from = 0, to = 0;
+    if (pixels != nullptr && y >= pixelsB && y < pixelsT) {
+        from = std::max(xMin, pixelsL);
+        to = std::min(xMax + 1, pixelsR);
+    }
+    if (from >= to) {
+        std::memset(out, 0, static_cast<std::size_t>(length));
+        return;
+    }
+    std::memset(out, 0, static_cast<std::size_t>(from - xMin));
+    std::memcpy(out + (from - xMin), pixels + static_cast<std::ptrdiff_t>(y) * pixelsW + from,
+                static_cast<std::size_t>(to - from));
+    std::memset(out + (to - xMin), 0, static_cast<std::size_t>(length - (to - xMin)));
 }
 
 float Quarn_ColliderBuilder::ToValue(std::uint8_t alpha, bool binary) {
@@ -213,11 +455,13 @@ float Quarn_ColliderBuilder::GetAlphaOrDefault(int x, int y) {
 }
 
 Quarn_ColliderBuilder::Cell* Quarn_ColliderBuilder::GetNextCell() {
+    EnsureCellView();
     if (cellCount >= static_cast<int>(cells.size())) cells.emplace_back();
     return &cells[cellCount++];
 }
 
 Quarn_ColliderBuilder::Point* Quarn_ColliderBuilder::GetNextCellPoint() {
+    EnsureCellView();
     Point* point;
     if (cellPointCount < static_cast<int>(cellPoints.size())) {
         point = &cellPoints[cellPointCount];
@@ -230,6 +474,7 @@ Quarn_ColliderBuilder::Point* Quarn_ColliderBuilder::GetNextCellPoint() {
 }
 
 Quarn_ColliderBuilder::Cell* Quarn_ColliderBuilder::GetCell(int x, int y) {
+    EnsureCellView();
     if (x < 0 || x >= width || y < 0 || y >= height) return nullptr;
     return &cells[x + y * width];
 }
@@ -374,16 +619,34 @@ std::vector<engine::Vec2> Quarn_ColliderBuilder::ExtractTracedEdges() {
 }
 
 void Quarn_ColliderBuilder::StoreTracedEdges(bool closed) {
-    const int start = static_cast<int>(outlinePoints.size());
+    const int start = outlinePointCount;
+    const std::size_t needed = static_cast<std::size_t>(start) + static_cast<std::size_t>(std::max(tracedEdges.Count, 0));
+    if (outlinePoints.size() < needed) outlinePoints.resize(std::max(needed, outlinePoints.size() * 2));
     for (auto* node = tracedEdges.First; node != nullptr; node = node->Next) {
-        outlinePoints.push_back(node->Value->Position);
+        outlinePoints[static_cast<std::size_t>(outlinePointCount++)] = node->Value->Position;
     }
-    outlines.push_back(OutlineRange{start, static_cast<int>(outlinePoints.size()) - start, closed});
+    outlines.push_back(OutlineRange{start, outlinePointCount - start, closed});
 }
 
-int Quarn_ColliderBuilder::TraceOutlines(OutlineForm form, float detail) {
-    outlinePoints.clear();
-    outlines.clear();
+int Quarn_ColliderBuilder::WalkCrossings(std::int32_t ref, engine::Vec2* out) {
+    // The same walk as TraceEdge, on shared crossings: a side ref stands for the crossing as seen
+    // from one of its two cells, and Used keeps one flag per cell as the per-cell view does.
+    Crossing* const pool = crossings.data();
+    int n = 0;
+    for (;;) {
+        Crossing& k = pool[ref >> 1];
+        const int side = ref & 1;
+        k.Used[side] = true;
+        out[n++] = k.Position;
+        const int across = side ^ 1;
+        const std::int32_t next = k.Link[across];
+        if (next < 0 || k.Used[across]) return n;
+        k.Used[across] = true;
+        ref = next;
+    }
+}
+
+int Quarn_ColliderBuilder::TraceCellView(OutlineForm form, float detail) {
     const bool polygon = form == OutlineForm::Polygon;
     const int minimumPoints = polygon ? 3 : 2;
     for (int c = 0; c < cellCount; ++c) {
@@ -404,6 +667,49 @@ int Quarn_ColliderBuilder::TraceOutlines(OutlineForm form, float detail) {
     return static_cast<int>(outlines.size());
 }
 
+int Quarn_ColliderBuilder::TraceOutlines(OutlineForm form, float detail) {
+    outlinePointCount = 0;
+    outlines.clear();
+    if (cellViewBuilt) return TraceCellView(form, detail);
+
+    const bool polygon = form == OutlineForm::Polygon;
+    const int minimumPoints = polygon ? 3 : 2;
+    // Every step of a walk uses up a crossing side, so twice their number bounds every buffer.
+    const std::size_t bound = 2 * static_cast<std::size_t>(cellPointCount) + 4;
+    if (outlinePoints.size() < bound) outlinePoints.resize(bound);
+    if (walkPoints.size() < bound) walkPoints.resize(bound);
+    engine::Vec2* const out = outlinePoints.data();
+    engine::Vec2* const walk = walkPoints.data();
+    Crossing* const pool = crossings.data();
+    for (int c = 0; c < crossedCellCount; ++c) {
+        const CrossedCell& cell = crossedCells[static_cast<std::size_t>(c)];
+        for (int i = 0; i < cell.Count; ++i) {
+            const std::int32_t ref = cell.Refs[i];
+            if (pool[ref >> 1].Used[ref & 1]) continue;
+            // As TraceEdges: the partner is taken first, the walk away from ref goes to the front
+            // (so it is reversed here), the walk away from the partner to the back.
+            const std::int32_t partner = pool[ref >> 1].Link[ref & 1];
+            pool[partner >> 1].Used[partner & 1] = true;
+            const int front = WalkCrossings(ref, walk);
+            const int start = outlinePointCount;
+            engine::Vec2* points = out + start;
+            for (int k = 0; k < front; ++k) points[k] = walk[front - 1 - k];
+            int count = front + WalkCrossings(partner, points + front);
+
+            const bool closed = count >= 3 && SamePosition(points[0], points[count - 1]);
+            if (polygon && closed) count -= 1;
+            count = WeldPoints(points, count);
+            count = OptimizePoints(points, count, detail);
+            if (count >= minimumPoints) {
+                outlines.push_back(OutlineRange{start, count, closed});
+                outlinePointCount += count;
+            }
+        }
+    }
+    tracedEdges.Clear();
+    return static_cast<int>(outlines.size());
+}
+
 int Quarn_ColliderBuilder::OutlineCount() { return static_cast<int>(outlines.size()); }
 
 Quarn_ColliderBuilder::Outline Quarn_ColliderBuilder::GetOutline(int index) {
@@ -421,6 +727,21 @@ void Quarn_ColliderBuilder::Reset() {
     cellCount = 0;
     cellPointCount = 0;
     cellPoints = {};
+    cellViewBuilt = false;
+    binaryMode = false;
+    crossings = {};
+    crossingCount = 0;
+    crossedCells = {};
+    crossedCellCount = 0;
+    solidLower = {};
+    solidUpper = {};
+    sideLower = {};
+    sideUpper = {};
+    sideIndexLower = {};
+    sideIndexUpper = {};
+    riseIndex = {};
+    walkPoints = {};
+    outlinePointCount = 0;
     tracedEdges = Quarn_LinkedList<Point*>();
     translation = engine::Vec2(0, 0);
     pixels = nullptr;
@@ -437,10 +758,12 @@ int Quarn_ColliderBuilder::CellCount() { return cellCount; }
 int Quarn_ColliderBuilder::CellPointCount() { return cellPointCount; }
 
 Quarn_ColliderBuilder::Cell* Quarn_ColliderBuilder::CellAt(int index) {
+    EnsureCellView();
     return index >= 0 && index < cellCount ? &cells[index] : nullptr;
 }
 
 Quarn_ColliderBuilder::Point* Quarn_ColliderBuilder::CellPointAt(int index) {
+    EnsureCellView();
     return index >= 0 && index < cellPointCount ? &cellPoints[index] : nullptr;
 }
 

@@ -4,6 +4,12 @@
 // outlines, and two simplification passes. All state is a static, reused workspace (frame thread
 // only; one Calculate, then one trace or Build, at a time). Positions are in alpha-pixel units:
 // origin at the bottom-left corner of the alpha data, pixel (x, y) centred at (x + 0.5, y + 0.5).
+//
+// Calculate classifies whole sample rows at once as bit rows and creates records only where the
+// outline crosses a cell side: each crossing once, linked to the crossings it continues to in both
+// cells beside it, so a trace is a walk along links. The per-cell view (Cell and Point, with a
+// crossing of its own in each of the two cells sharing a side) is built from the same pixels only
+// when one of the cell steps below asks for it; the outlines are the same either way.
 #include <cstdint>
 #include <deque>
 #include <span>
@@ -131,7 +137,8 @@ public:
 
     /// The list being assembled by the trace steps (owned by the workspace).
     static Quarn_LinkedList<Point*>& TracedEdges();
-    /// Cells and crossings in use, and the cell range of the last Calculate.
+    /// Cells and crossings of the per-cell view (every cell of the range, a crossing counted once
+    /// per cell it belongs to), and the cell range of the last Calculate.
     static int CellCount();
     static int CellPointCount();
     static Cell* CellAt(int index);
@@ -148,25 +155,61 @@ private:
         bool Closed;
     };
 
+    // One crossing shared by the two cells beside its side; side 0 is the cell below (or left of)
+    // it, side 1 the cell above (or right of) it. Link[s] is the crossing that the outline
+    // continues to inside the cell on side s, as index * 2 + that crossing's own side for the
+    // same cell; -1 where that cell is outside the range. Used[s] is the per-cell used flag.
+    struct Crossing {
+        engine::Vec2 Position;
+        std::int32_t Link[2];
+        bool Used[2];
+    };
+    // A cell with crossings: its crossings in creation order (top, right, bottom, left), each as
+    // index * 2 + side.
+    struct CrossedCell {
+        std::int32_t Refs[4];
+        std::int32_t Count;
+    };
+
     static void StoreTracedEdges(bool closed);
-    // Samples of row y for columns xMin..xMax, zero outside the pixel window.
+    // Samples of row y for columns xMin..xMax, zero outside the pixel window and past xMax.
     static void LoadRow(int y, std::vector<std::uint8_t>& row);
     // A byte as the 0..1 sample a cell works with (snapped to 0 or 1 in binary mode).
     static float ToValue(std::uint8_t alpha, bool binary);
+    // Crossings and crossed cells of the current range.
+    static void CalculateCrossings();
+    // The per-cell view of the current range, built once per Calculate on first use.
+    static void EnsureCellView();
+    // The trace over the per-cell view, used once that view exists.
+    static int TraceCellView(OutlineForm form, float detail);
+    // Appends the walk from crossing side ref to outlinePoints; returns the points added.
+    static int WalkCrossings(std::int32_t ref, engine::Vec2* out);
 
     static int xMin, xMax, yMin, yMax;
     static int width, height;
+    static bool binaryMode;
     static std::vector<Cell> cells;          // grown before filling, so cell pointers stay put
     static int cellCount;
     static int cellPointCount;
     static std::deque<Point> cellPoints;     // deque: crossings point at each other while it grows
+    static bool cellViewBuilt;
     static Quarn_LinkedList<Point*> tracedEdges;
     static engine::Vec2 translation;
     static const std::uint8_t* pixels;
     static int pixelsL, pixelsR, pixelsB, pixelsT;
     static int pixelsW;
 
-    static std::vector<std::uint8_t> rowLower, rowUpper;  // sample rows under and over the cells
+    static std::vector<Crossing> crossings;
+    static int crossingCount;
+    static std::vector<CrossedCell> crossedCells;
+    static int crossedCellCount;
+    static std::vector<std::uint8_t> rowLower, rowUpper;        // sample rows under and over the cells
+    static std::vector<std::uint64_t> solidLower, solidUpper;   // the same rows as solid bits
+    static std::vector<std::uint64_t> sideLower, sideUpper;     // bit c: crossing between samples c, c + 1
+    static std::vector<std::int32_t> sideIndexLower, sideIndexUpper;  // crossing index at those bits
+    static std::vector<std::int32_t> riseIndex;  // crossing index between the two rows, per column
+    static std::vector<engine::Vec2> walkPoints;
     static std::vector<engine::Vec2> outlinePoints;
+    static int outlinePointCount;
     static std::vector<OutlineRange> outlines;
 };

@@ -374,6 +374,26 @@ TEST_F(ColliderBuilderTest, SpecialImagesAndOddBlocksTraceAsCellByCellMarching) 
     EXPECT_GT(compared, 10000) << "expected the special images to produce many outline points";
 }
 
+TEST_F(ColliderBuilderTest, BlockGridsOverWholeWordsTraceAsCellByCellMarching) {
+    // Widths that are multiples of 64 put the last sample column alone in a word of its own.
+    AlphaImage band(256, 128);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 256; ++x) band.Set(x, y, 255);
+    AlphaImage holed = band;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 104; x < 152; ++x) holed.Set(x, y, 0);
+    long compared = 0;
+    for (const AlphaImage* image : {&band, &holed}) {
+        for (int blockSize : {32, 64, 128, 256}) {
+            for (bool binary : {true, false}) {
+                compared += CompareGrid("band", *image, blockSize, binary, 0.9f);
+                ASSERT_FALSE(HasFailure()) << "stopping at the first difference, blocks of " << blockSize;
+            }
+        }
+    }
+    EXPECT_GT(compared, 100) << "expected the bands to produce outline points";
+}
+
 TEST_F(ColliderBuilderTest, RepeatedBlocksInOneWorkspaceTraceAsCellByCellMarching) {
     // A large block, then small ones, then the large one again: pools reused at every size.
     const AlphaImage image = MapLike(160, 100, 5);

@@ -87,12 +87,17 @@ int OptimizePoints(engine::Vec2* points, int count, float detail) {
     engine::Vec2 anchor = points[0];
     int kept = 1;
     int candidate = 1;
+    // After a kept point the next incoming direction is this outgoing one, already normalised.
+    bool haveIncoming = false;
+    engine::Vec2 incoming{0, 0};
     for (; candidate + 1 != count - 1; ++candidate) {
         const engine::Vec2 here = points[candidate];
-        const engine::Vec2 d1 = Normalised(here - anchor);
+        const engine::Vec2 d1 = haveIncoming ? incoming : Normalised(here - anchor);
         const engine::Vec2 d2 = Normalised(points[candidate + 1] - here);
-        if (!(glm::dot(d1, d2) > detail)) {
+        haveIncoming = !(glm::dot(d1, d2) > detail);
+        if (haveIncoming) {
             anchor = here;
+            incoming = d2;
             points[kept++] = here;
         }
     }
@@ -218,13 +223,14 @@ void Quarn_ColliderBuilder::CalculateCrossings() {
     // the cells below the row, which the cells above compute alike.
     auto makeSides = [&](const std::uint8_t* row, const std::uint64_t* bits, std::int32_t* index, int y) {
         const float rowY = static_cast<float>(y - 1) + 0.5f;
+        Crossing* const pool = crossings.data();
         for (int w = 0; w < cellWords; ++w) {
             std::uint64_t m = bits[w];
             while (m != 0) {
                 const int c = w * 64 + std::countr_zero(m);
                 m &= m - 1;
                 const float tl = ToValue(row[c], binary), tr = ToValue(row[c + 1], binary);
-                Crossing& k = crossings[static_cast<std::size_t>(count)];
+                Crossing& k = pool[count];
                 k.Position = engine::Vec2(static_cast<float>(xMin + c) + 0.5f, rowY) +
                              engine::Vec2((tl - kThreshold) / (tl - tr), 1.0f);
                 k.Link[0] = k.Link[1] = -1;
@@ -260,6 +266,11 @@ void Quarn_ColliderBuilder::CalculateCrossings() {
                 crossedCells.resize(std::max(crossedCells.size() * 2, static_cast<std::size_t>(cellsFound) + columns));
             const std::uint8_t* lower = rowLower.data();
             const std::uint8_t* upper = rowUpper.data();
+            Crossing* const pool = crossings.data();
+            CrossedCell* const cellPool = crossedCells.data();
+            std::int32_t* const rise2 = riseIndex.data();
+            const std::int32_t* const upperIndex = sideIndexUpper.data();
+            const std::int32_t* const lowerIndex = sideIndexLower.data();
             makeSides(upper, sideUpper.data(), sideIndexUpper.data(), y + 1);
 
             // Vertical crossings between the two rows, for sample columns 0..width.
@@ -270,12 +281,12 @@ void Quarn_ColliderBuilder::CalculateCrossings() {
                     const int c = w * 64 + std::countr_zero(m);
                     m &= m - 1;
                     const float bl = ToValue(lower[c], binary), tl = ToValue(upper[c], binary);
-                    Crossing& k = crossings[static_cast<std::size_t>(count)];
+                    Crossing& k = pool[count];
                     k.Position = engine::Vec2(static_cast<float>(xMin + c) + 0.5f, rowY) +
                                  engine::Vec2(0.0f, (bl - kThreshold) / (bl - tl));
                     k.Link[0] = k.Link[1] = -1;
                     k.Used[0] = k.Used[1] = false;
-                    riseIndex[static_cast<std::size_t>(c)] = count++;
+                    rise2[c] = count++;
                 }
             }
 
@@ -290,18 +301,29 @@ void Quarn_ColliderBuilder::CalculateCrossings() {
                     const int bit = std::countr_zero(m);
                     m &= m - 1;
                     const int c = w * 64 + bit;
-                    CrossedCell& cell = crossedCells[static_cast<std::size_t>(cellsFound++)];
+                    CrossedCell& cell = cellPool[cellsFound++];
+                    // Branch-free: every candidate is written, and the slot advances only past
+                    // the sides that have a crossing (top, right, bottom, left order).
+                    const std::int32_t hasTop = static_cast<std::int32_t>((top >> bit) & 1);
+                    const std::int32_t hasRight = static_cast<std::int32_t>((riseRight >> bit) & 1);
+                    const std::int32_t hasBottom = static_cast<std::int32_t>((bottom >> bit) & 1);
+                    const std::int32_t hasLeft = static_cast<std::int32_t>((rise >> bit) & 1);
+                    const std::int32_t t = upperIndex[c] * 2, r = rise2[c + 1] * 2;
+                    const std::int32_t b = lowerIndex[c] * 2 + 1, l = rise2[c] * 2 + 1;
                     int n = 0;
-                    std::int32_t t = -1, r = -1, b = -1, l = -1;
-                    if ((top >> bit) & 1) cell.Refs[n++] = t = sideIndexUpper[c] * 2;
-                    if ((riseRight >> bit) & 1) cell.Refs[n++] = r = riseIndex[c + 1] * 2;
-                    if ((bottom >> bit) & 1) cell.Refs[n++] = b = sideIndexLower[c] * 2 + 1;
-                    if ((rise >> bit) & 1) cell.Refs[n++] = l = riseIndex[c] * 2 + 1;
+                    cell.Refs[n] = t;
+                    n += hasTop;
+                    cell.Refs[n] = r;
+                    n += hasRight;
+                    cell.Refs[n] = b;
+                    n += hasBottom;
+                    cell.Refs[n] = l;  // n is at most 3 here
+                    n += hasLeft;
                     cell.Count = n;
                     pointCount += n;
-                    auto link = [](std::int32_t from, std::int32_t to) {
-                        crossings[static_cast<std::size_t>(from >> 1)].Link[from & 1] = to;
-                        crossings[static_cast<std::size_t>(to >> 1)].Link[to & 1] = from;
+                    auto link = [pool](std::int32_t from, std::int32_t to) {
+                        pool[from >> 1].Link[from & 1] = to;
+                        pool[to >> 1].Link[to & 1] = from;
                     };
                     if (n == 4) {
                         // Both diagonal cases pair the same way: tl and br are cut off, bl and tr joined.

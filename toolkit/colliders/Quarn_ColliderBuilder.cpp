@@ -192,7 +192,23 @@ void Quarn_ColliderBuilder::Calculate(std::span<const std::uint8_t> alphaData, i
 
     binaryMode = binary;
     cellCount = width * height;
-    CalculateCrossings();
+    if (HasSolidPixel()) CalculateCrossings();
+}
+
+bool Quarn_ColliderBuilder::HasSolidPixel() {
+    // The window is all a block reads; without a byte of 128 or more there is no crossing at all.
+    if (pixels == nullptr) return false;
+    const int from = std::max(xMin, pixelsL);
+    const int to = std::min(xMax + 1, pixelsR);
+    const int bottom = std::max(yMin, pixelsB);
+    const int top = std::min(yMax + 1, pixelsT);
+    for (int y = bottom; y < top; ++y) {
+        const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pixelsW;
+        std::uint8_t any = 0;
+        for (int x = from; x < to; ++x) any |= row[x];
+        if (any & 0x80) return true;
+    }
+    return false;
 }
 
 void Quarn_ColliderBuilder::CalculateCrossings() {

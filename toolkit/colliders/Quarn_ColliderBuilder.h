@@ -176,6 +176,8 @@ private:
     static void LoadRow(int y, std::vector<std::uint8_t>& row);
     // A byte as the 0..1 sample a cell works with (snapped to 0 or 1 in binary mode).
     static float ToValue(std::uint8_t alpha, bool binary);
+    // True when the pixel window of the current range holds a solid byte.
+    static bool HasSolidPixel();
     // Crossings and crossed cells of the current range.
     static void CalculateCrossings();
     // The per-cell view of the current range, built once per Calculate on first use.

@@ -14,8 +14,10 @@ void Quarn_Damageable::describe(engine::TypeBuilder<Quarn_Damageable>& t) {
     t.field("ActivateDelay", &Quarn_Damageable::ActivateDelay);
     t.field("AllowDestruction", &Quarn_Damageable::AllowDestruction);
     t.field("DamageLimit", &Quarn_Damageable::DamageLimit);
+    t.field("ReplaceWith", &Quarn_Damageable::ReplaceWith);
     t.receiver("OnDestructibleSplit", &Quarn_Damageable::OnDestructibleSplit);
     t.operation("InflictDamage", &Quarn_Damageable::InflictDamage);
+    t.operation("UpdateDestruction", &Quarn_Damageable::UpdateDestruction);
 }
 
 void Quarn_Damageable::OnTick() { Age += engine::Time::deltaTime(); }
@@ -28,7 +30,14 @@ void Quarn_Damageable::InflictDamage(float amount) {
 }
 
 void Quarn_Damageable::UpdateDestruction() {
-    if (AllowDestruction && Damage >= DamageLimit) Quarn_Helper::Destroy(&object());
+    if (!AllowDestruction || !(Damage >= DamageLimit)) return;
+    // A receiver of the damage message may already have destroyed the object.
+    if (object().destroyPending()) return;
+    if (engine::Template* replacement = ReplaceWith.get(); replacement != nullptr && replacement->root() != nullptr) {
+        Quarn_Helper::CloneSceneObject(replacement->root(), object().parent(), transform().position(),
+                                       transform().rotation());
+    }
+    Quarn_Helper::Destroy(&object());
 }
 
 void Quarn_Damageable::OnDestructibleSplit(const Quarn_SplitData&) {

@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/data/TypeRegistry.h"
 #include "toolkit/core/Quarn_Destructible.h"
+#include "toolkit/splitting/Quarn_Fracturer.h"
 #include "toolkit/splitting/Quarn_Splittable.h"
 
 void Quarn_SplitLimiter::describe(engine::TypeBuilder<Quarn_SplitLimiter>& t) {
@@ -17,7 +18,7 @@ void Quarn_SplitLimiter::describe(engine::TypeBuilder<Quarn_SplitLimiter>& t) {
 void Quarn_SplitLimiter::OnTick() {
     if (!destructible) destructible = getComponent<Quarn_Destructible>();
     if (!splittable) splittable = getComponent<Quarn_Splittable>();
-    if (!fracturer) fracturer = object().getComponent("Quarn_Fracturer");
+    if (!fracturer) fracturer = getComponent<Quarn_Fracturer>();
 
     Quarn_Destructible* target = destructible.get();
     if (target == nullptr) return;
@@ -29,7 +30,7 @@ void Quarn_SplitLimiter::OnTick() {
                                                  (pixels < MinPixelsForSplitting || depth > MaxDepthForSplitting)) {
         engine::destroy(s);
     }
-    if (engine::Component* f = fracturer.get(); f != nullptr && !f->destroyPending() &&
+    if (Quarn_Fracturer* f = fracturer.get(); f != nullptr && !f->destroyPending() &&
                                                 (pixels < MinPixelsForFracturing || depth > MaxDepthForFracturing)) {
         engine::destroy(f);
     }

@@ -12,6 +12,7 @@ class TypeBuilder;
 }
 
 class Quarn_Destructible;
+class Quarn_Fracturer;
 class Quarn_Splittable;
 
 class Quarn_SplitLimiter : public engine::Component {
@@ -38,6 +39,5 @@ protected:
 private:
     engine::Ref<Quarn_Destructible> destructible;
     engine::Ref<Quarn_Splittable> splittable;
-    /// The fracturer of the same scene object, looked up by its registered type name.
-    engine::Ref<engine::Component> fracturer;
+    engine::Ref<Quarn_Fracturer> fracturer;
 };

@@ -7,6 +7,7 @@
 #include "SplittingFixture.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "toolkit/splitting/Quarn_ImpartVelocity.h"
 
 using namespace splittest;
 
@@ -26,33 +27,6 @@ protected:
     }
     static std::vector<std::int32_t> Counts(const std::vector<SplitRecord>& journal, std::size_t k) {
         return k < journal.size() ? journal[k].counts : std::vector<std::int32_t>{};
-    }
-};
-
-/// Keeps its body's motion in saved fields, so that clones start with it, and gives it back to
-/// the body when its piece is split off.
-class MotionKeeper : public engine::Component {
-public:
-    engine::Vec2 Velocity{0.0f, 0.0f};
-    float AngularVelocity = 0.0f;
-    void OnDestructibleSplit() {
-        if (auto* body = getComponent<engine::RigidBody>()) {
-            body->setVelocity(Velocity);
-            body->setAngularVelocity(AngularVelocity);
-        }
-    }
-    static void describe(engine::TypeBuilder<MotionKeeper>& t) {
-        t.field("Velocity", &MotionKeeper::Velocity);
-        t.field("AngularVelocity", &MotionKeeper::AngularVelocity);
-        t.receiver("OnDestructibleSplit", &MotionKeeper::OnDestructibleSplit);
-    }
-
-protected:
-    void OnPhysicsTick() override {
-        if (auto* body = getComponent<engine::RigidBody>()) {
-            Velocity = body->velocity();
-            AngularVelocity = body->angularVelocity();
-        }
     }
 };
 
@@ -272,13 +246,12 @@ TEST_F(SplitBuilderTest, BeginningANewRunRecyclesTheGroupsOfAnUnfinishedOne) {
 }
 
 TEST_F(SplitBuilderTest, PiecesKeepTheMotionOfTheWhole) {
-    engine::TypeRegistry::instance().add<MotionKeeper>("MotionKeeper");
     engine::Physics::install();
     engine::Physics::settings().gravity = {0.0f, 0.0f};
     Quarn_DestructibleSprite* d = MakeSplittable(Boxes(30, 10, {{0, 0, 10, 10}, {20, 0, 30, 10}}));
     auto* body = d->object().addComponent<engine::RigidBody>();
     d->object().addComponent<engine::BoxCollider>();
-    d->object().addComponent<MotionKeeper>();
+    d->object().addComponent<Quarn_ImpartVelocity>();
     body->setVelocity({3.0f, -1.0f});
     body->setAngularDrag(0.0f);
     body->setAngularVelocity(45.0f);

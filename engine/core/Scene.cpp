@@ -177,13 +177,13 @@ SceneObject* Scene::cloneHierarchy(const SceneObject& source, SceneObject* paren
 void Scene::destroy(SceneObject* object) {
     if (!object || !object->alive() || object->destroyPending()) return;
     object->setDestroyPending();
-    pendingObjects_.push_back(object);
+    pendingObjects_.push_back(Ref<SceneObject>(object));
 }
 
 void Scene::destroy(Component* component) {
     if (!component || !component->alive() || component->destroyPending()) return;
     component->setDestroyPending();
-    pendingComponents_.push_back(component);
+    pendingComponents_.push_back(Ref<Component>(component));
 }
 
 void Scene::destroyImmediate(SceneObject* object) {
@@ -268,14 +268,14 @@ void Scene::compact() {
 void Scene::endOfFrame() {
     // Destruction hooks may destroy more: repeat until nothing is pending.
     for (int round = 0; round < 64 && (!pendingObjects_.empty() || !pendingComponents_.empty()); ++round) {
-        std::vector<Component*> comps;
+        std::vector<Ref<Component>> comps;
         comps.swap(pendingComponents_);
-        for (Component* c : comps)
-            if (c->alive() && c->object_->alive()) destroyComponentNow(c);
-        std::vector<SceneObject*> objs;
+        for (const Ref<Component>& c : comps)
+            if (c) destroyComponentNow(c.get());
+        std::vector<Ref<SceneObject>> objs;
         objs.swap(pendingObjects_);
-        for (SceneObject* o : objs)
-            if (o->alive()) destroyNow(o);
+        for (const Ref<SceneObject>& o : objs)
+            if (o) destroyNow(o.get());
     }
     sweepSequences();
     AssetStore::collect();
@@ -340,15 +340,11 @@ bool Scene::loadNow(const std::string& name) {
         Log::error("scene '" + name + "' cannot be loaded (" + path + "); staying in the current scene");
         return false;
     }
-    std::vector<SceneObject*> roots = roots_;
-    for (SceneObject* r : roots)
-        if (r->alive() && !r->survivesSceneLoad()) destroyNow(r);
-    pendingObjects_.erase(std::remove_if(pendingObjects_.begin(), pendingObjects_.end(),
-                                         [](SceneObject* o) { return !o->alive(); }),
-                          pendingObjects_.end());
-    pendingComponents_.erase(std::remove_if(pendingComponents_.begin(), pendingComponents_.end(),
-                                            [](Component* c) { return !c->alive(); }),
-                             pendingComponents_.end());
+    std::vector<Ref<SceneObject>> roots(roots_.begin(), roots_.end());
+    for (const Ref<SceneObject>& r : roots)
+        if (r && !r->survivesSceneLoad()) destroyNow(r.get());
+    std::erase_if(pendingObjects_, [](const Ref<SceneObject>& o) { return !o; });
+    std::erase_if(pendingComponents_, [](const Ref<Component>& c) { return !c; });
     compact();
     name_ = name;
     SceneFile::loadScene(*this, *doc, path);

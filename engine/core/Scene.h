@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Sequence.h"
 
@@ -140,8 +141,9 @@ private:
     std::vector<SceneObject*> objects_;      // creation order; nullptr after destruction
     std::vector<SceneObject*> roots_;
     std::vector<Component*> components_;     // creation order; nullptr after destruction
-    std::vector<SceneObject*> pendingObjects_;
-    std::vector<Component*> pendingComponents_;
+    // Handles, not pointers: destroying one object frees its children, which may be listed too.
+    std::vector<Ref<SceneObject>> pendingObjects_;
+    std::vector<Ref<Component>> pendingComponents_;
     std::vector<std::unique_ptr<SequenceEntry>> sequences_;
     SequenceId nextSequenceId_ = 1;
     bool holesInLists_ = false;

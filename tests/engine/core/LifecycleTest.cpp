@@ -161,3 +161,16 @@ TEST_F(CoreFixture, LookupsByTagNamePathAndType) {
     EXPECT_EQ(a->getComponent("Listener"), nullptr) << "by name on the object itself only";
     EXPECT_NE(b->getComponent("Listener"), nullptr);
 }
+
+TEST_F(CoreFixture, DestroyingAChildAndItsParentInOneFrameIsSafe) {
+    SceneObject* parent = scene().createObject("P");
+    SceneObject* child = scene().createObject("C", parent);
+    child->addComponent<Recorder>();
+    Ref<SceneObject> rc(child);
+    scene().destroy(parent);  // frees the child with it...
+    scene().destroy(child);   // ...which is listed as well
+    scene().endOfFrame();
+    EXPECT_FALSE(rc) << "both gone, and the second entry is skipped rather than read after freeing";
+    EXPECT_EQ(std::count(Journal::lines().begin(), Journal::lines().end(), "r.destroyed"), 1)
+        << "destroyed once";
+}

@@ -6,7 +6,7 @@ int main(int argc, char** argv) {
     engine::AppConfig config;
     config.program = "quarn-demos";
     config.title = "Quarn demos";
-    config.defaultScene = "EngineSmoke";
+    config.defaultScene = "DemoClickToStamp";
     config.registerTypes = [] { registerToolkitTypes(); };
     return engine::runApp(config, argc, argv);
 }

@@ -2,6 +2,7 @@
 
 #include "toolkit/colliders/ToolkitColliderTypes.h"
 #include "toolkit/core/ToolkitCoreTypes.h"
+#include "toolkit/samples/ToolkitSampleTypes.h"
 #include "toolkit/splitting/ToolkitSplittingTypes.h"
 
 void registerToolkitTypes() {
@@ -9,4 +10,5 @@ void registerToolkitTypes() {
     registerToolkitCoreTypes();
     registerToolkitColliderTypes();
     registerToolkitSplittingTypes();
+    registerToolkitSampleTypes();
 }

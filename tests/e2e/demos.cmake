@@ -1,0 +1,17 @@
+# Each demo scene of quarn-demos runs headless with its scripted input (tests/e2e/demos/<Scene>.input.json)
+# from start to end without an error or warning in the log. What the scripts achieve in each scene
+# is checked by the scripted-run tests in tests/e2e/demos/.
+set(QUARN_DEMO_RUNS
+    DemoClickToStamp:240 DemoDragToSlice:300 DemoDragToShoot:420 DemoDensity:200
+    DemoCar:420 DemoSpaceship:480 DemoWater:480 DemoStress:300)
+foreach(run ${QUARN_DEMO_RUNS})
+  string(REPLACE ":" ";" parts ${run})
+  list(GET parts 0 scene)
+  list(GET parts 1 frames)
+  add_test(NAME e2e_quarn_demos_${scene}
+           COMMAND quarn-demos --headless --scene ${scene} --frames ${frames}
+                   --input ${CMAKE_CURRENT_SOURCE_DIR}/e2e/demos/${scene}.input.json --seed 1
+                   --settings ${CMAKE_BINARY_DIR}/e2e-demos-settings.json)
+  set_tests_properties(e2e_quarn_demos_${scene} PROPERTIES LABELS e2e
+                       FAIL_REGULAR_EXPRESSION "\\[error\\]|\\[warning\\]")
+endforeach()

@@ -1,0 +1,20 @@
+#pragma once
+// The world point under a screen position: the camera's ray through it, followed to where it
+// crosses the plane z = 0 (origin − direction × origin.z / direction.z, with the guarded division,
+// so a ray parallel to the plane gives its origin). The sample pointer tools place and cut there.
+#include "engine/core/Math.h"
+
+namespace engine {
+class Camera;
+}
+
+class Quarn_PointerPlane {
+public:
+    Quarn_PointerPlane() = delete;
+
+    /// The point of the plane z = 0 on camera's ray through a screen position (window coordinates,
+    /// origin bottom-left).
+    static engine::Vec3 WorldPoint(const engine::Camera& camera, const engine::Vec3& screenPosition);
+    /// The same under the primary pointer with the main camera; false (point untouched) without one.
+    static bool UnderPointer(engine::Vec3& point);
+};

@@ -182,21 +182,24 @@ TEST_F(FixtureTest, ObjectsLiveAndSwayWithTheirFixture) {
     Quarn_Fixture* f = FixtureAt(d, 4, 7);
     engine::SceneObject* lantern = scene().createObject("Lantern");
     lantern->addComponent<Quarn_DestroyWithFixture>()->RequiredFixture = f;
-    auto* sway = lantern->addComponent<Quarn_SwayWithFixture>();
+    // A second object only sways, so that it is still there to show the swaying stop.
+    engine::SceneObject* banner = scene().createObject("Banner");
+    auto* sway = banner->addComponent<Quarn_SwayWithFixture>();
     sway->RequiredFixture = f;
     sway->TimeScale = 2.0f;
     sway->Sway = 10.0f;
+    engine::Ref<engine::SceneObject> lanternRef(lantern);
 
     frame(0.25f);
     frame(0.25f);
     EXPECT_FLOAT_EQ(sway->Age, 1.0f) << "the phase advances by TimeScale x the frame time";
-    const float swung = lantern->transform().localEulerAngles().z;
+    const float swung = banner->transform().localEulerAngles().z;
     EXPECT_NEAR(swung, std::sin(1.0f) * 10.0f, 1e-3f) << "sin(Age) x Sway degrees about z";
     EXPECT_FALSE(lantern->destroyPending()) << "the lantern stays while the fixture does";
 
     Cut(d, 3, 6, 6, 8);
     frame();
     frame(0.25f);
-    EXPECT_TRUE(lantern->destroyPending() || !lantern->alive()) << "the lantern goes with its fixture";
-    EXPECT_NEAR(lantern->transform().localEulerAngles().z, swung, 1e-3f) << "and stopped swaying";
+    EXPECT_FALSE(lanternRef) << "the lantern goes with its fixture";
+    EXPECT_NEAR(banner->transform().localEulerAngles().z, swung, 1e-3f) << "and the banner stopped swaying";
 }

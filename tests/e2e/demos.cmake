@@ -2,7 +2,7 @@
 # from start to end without an error or warning in the log. What the scripts achieve in each scene
 # is checked by the scripted-run tests in tests/e2e/demos/.
 set(QUARN_DEMO_RUNS
-    DemoClickToStamp:240 DemoDragToSlice:300 DemoDragToShoot:420 DemoDensity:200
+    DemoClickToStamp:240 DemoDragToSlice:300 DemoDragToShoot:420 DemoFracture:420 DemoFixtures:360 DemoDensity:200
     DemoCar:420 DemoSpaceship:480 DemoWater:480 DemoStress:300)
 foreach(run ${QUARN_DEMO_RUNS})
   string(REPLACE ":" ";" parts ${run})

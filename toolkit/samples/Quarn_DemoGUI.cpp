@@ -12,8 +12,8 @@
 
 const std::vector<std::string>& Quarn_DemoGUI::BuildOrder() {
     static const std::vector<std::string> order = {
-        "DemoClickToStamp", "DemoDragToSlice", "DemoDragToShoot", "DemoDensity",
-        "DemoCar",          "DemoSpaceship",   "DemoWater",       "DemoStress",
+        "DemoClickToStamp", "DemoDragToSlice", "DemoDragToShoot", "DemoFracture", "DemoFixtures",
+        "DemoDensity",      "DemoCar",         "DemoSpaceship",   "DemoWater",    "DemoStress",
     };
     return order;
 }

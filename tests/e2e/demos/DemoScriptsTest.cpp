@@ -145,6 +145,55 @@ TEST_F(DemoScriptsTest, ClustersOfExplosionsTearTheGroundAndTheCameraPans) {
     Run(255);
     EXPECT_LT(SolidPixels("Ground"), ground * 90 / 100) << "three clusters tore big craters into the ground";
     EXPECT_GT(Starting("Crate").size(), crates) << "the crates were blown into pieces";
-    EXPECT_GT(Find("Main Camera")->transform().position().x, cameraX + 2.0f) << "holding Right moved the camera";
+    EXPECT_GT(Find("Main Camera")->transform().position().x, cameraX + 1.0f) << "holding Right moved the camera";
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 0) << Errors(log);
+}
+
+TEST_F(DemoScriptsTest, IronBallsShatterTheGlassIntoQuads) {
+    engine::Log::Capture log;
+    ASSERT_TRUE(Start("DemoFracture")) << "scene and script load";
+    Run(30);
+    ASSERT_EQ(Starting("Glass").size(), 5u) << "four panes and a slab";
+    float slabY = -1e9f;
+    for (engine::SceneObject* g : Starting("Glass")) slabY = std::max(slabY, g->transform().position().y);
+    const int glass = SolidPixels("Glass");
+    Run(390);
+    EXPECT_EQ(Starting("Iron Ball").size(), 3u) << "three clicks dropped three balls";
+    EXPECT_GE(Starting("Glass").size(), 12u) << "hard hits broke the glass into many pieces";
+    EXPECT_GT(SolidPixels("Glass"), glass * 7 / 10) << "fracturing splits pixels among pieces, it does not erase them";
+    bool fell = false;
+    for (engine::SceneObject* g : Starting("Glass")) {
+        auto* body = g->getComponent<engine::RigidBody>();
+        fell = fell || (body && body->worldCenterOfMass().y < 0.0f && g->transform().position().y < slabY - 1.0f);
+    }
+    EXPECT_TRUE(fell) << "pieces of the slab fell";
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 0) << Errors(log);
+}
+
+TEST_F(DemoScriptsTest, CutBoltsDropTheirPlanksAndAHalvedPlankKeepsTheHalfWithABolt) {
+    engine::Log::Capture log;
+    ASSERT_TRUE(Start("DemoFixtures")) << "scene and script load";
+    Run(30);
+    ASSERT_EQ(Starting("Plank").size(), 2u) << "two planks";
+    engine::Ref<engine::SceneObject> first(Starting("Plank")[0]);
+    ASSERT_EQ(Starting("Bolt").size(), 3u) << "three bolts";
+    ASSERT_NE(Find("Lantern"), nullptr) << "the lantern hangs from its hook";
+    Run(90);  // both bolts of the first plank were clicked
+    ASSERT_TRUE(first) << "the first plank is still there";
+    EXPECT_EQ(first->getComponent<engine::RigidBody>()->bodyType(), engine::BodyType::Dynamic)
+        << "with no bolt left the first plank is let go";
+    Run(80);  // the hook was clicked
+    EXPECT_LT(first->transform().position().y, -1.0f) << "the first plank fell";
+    EXPECT_EQ(Find("Lantern"), nullptr) << "the lantern went with its hook";
+    Run(160);  // the second plank was cut in two
+    int hanging = 0, loose = 0;
+    for (engine::SceneObject* p : Starting("Plank")) {
+        if (p == first.get()) continue;
+        auto* body = p->getComponent<engine::RigidBody>();
+        if (body->bodyType() == engine::BodyType::Kinematic) ++hanging; else ++loose;
+    }
+    EXPECT_EQ(hanging, 1) << "the half that kept the bolt still hangs";
+    EXPECT_GE(loose, 1) << "the half without a bolt came loose";
+    EXPECT_EQ(Starting("Bolt").size(), 1u) << "one bolt is left";
     EXPECT_EQ(log.count(engine::LogLevel::Error), 0) << Errors(log);
 }

@@ -32,13 +32,34 @@ void Collider::setTrigger(bool trigger) {
     markShapeDirty();
 }
 
-void Collider::setMaterial(Ref<PhysicsMaterial> material) { material_ = std::move(material); }
+void Collider::setMaterial(Ref<PhysicsMaterial> material) {
+    if (material == material_) return;
+    material_ = std::move(material);
+    markMaterialDirty();
+}
 
-void Collider::setMaterialValues(PhysicsMaterial::Values values) { materialValues_ = PhysicsMaterial::sanitized(values); }
+void Collider::setMaterialValues(PhysicsMaterial::Values values) {
+    values = PhysicsMaterial::sanitized(values);
+    if (values == materialValues_) return;
+    materialValues_ = values;
+    markMaterialDirty();
+}
+
+void Collider::markShapeDirty() {
+    if (shapeDirty_) return;
+    shapeDirty_ = true;
+    if (world_) world_->dirty_.push_back(this);
+}
+
+void Collider::markMaterialDirty() {
+    if (materialDirty_ || !world_) return;
+    materialDirty_ = true;
+    world_->materialDirty_.push_back(this);
+}
 
 PhysicsMaterial::Values Collider::effectiveMaterial() const {
     if (const PhysicsMaterial* m = material_.get()) return m->values();
-    return PhysicsMaterial::sanitized(materialValues_);
+    return materialValues_;
 }
 
 void Collider::setOffset(Vec2 offset) {
@@ -79,6 +100,7 @@ int Collider::fixtureCount() const {
 }
 
 void Collider::OnEnabled() {
+    materialValues_ = PhysicsMaterial::sanitized(materialValues_);  // data files bypass the setter
     if (scene().running()) PhysicsWorld::of(scene()).add(*this);
 }
 
@@ -88,13 +110,14 @@ void Collider::OnDisabled() {
 
 void Collider::forgetWorld() {
     world_ = nullptr;
+    group_ = nullptr;
     anchor_ = nullptr;
     fixtures_.clear();
     built_ = {};
     builtBounds_ = {};
     enclosureProxy_ = -1;
-    shapeDirty_ = true;
-    needsAttach_ = true;
+    shapeDirty_ = false;
+    materialDirty_ = false;
 }
 
 b2Body* Collider::anchorBody() const { return anchor_ ? anchor_->body : nullptr; }

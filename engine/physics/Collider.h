@@ -23,6 +23,7 @@ namespace engine {
 class PhysicsWorld;
 class RigidBody;
 struct BodyAnchor;
+struct ColliderGroup;
 
 enum class ColliderKind { Box, Circle, Polygon, Edge };
 
@@ -70,8 +71,9 @@ protected:
 
     /// The outline in the object's local space, offset included.
     virtual ColliderGeometry localGeometry() const = 0;
-    /// Requests a rebuild of the fixtures before the next step or query.
-    void markShapeDirty() { shapeDirty_ = true; }
+    /// Requests a rebuild of the fixtures before the next step or query (once, however many
+    /// edits come first).
+    void markShapeDirty();
 
 private:
     friend class PhysicsWorld;
@@ -96,18 +98,19 @@ private:
     PhysicsMaterial::Values materialValues_;
     Vec2 offset_{0.0f, 0.0f};
 
+    void markMaterialDirty();
+
     // Working state kept by the physics world.
     PhysicsWorld* world_ = nullptr;
+    ColliderGroup* group_ = nullptr;
     BodyAnchor* anchor_ = nullptr;
     std::vector<b2Fixture*> fixtures_;
     ColliderGeometry built_;  // in the body's frame, as welded
     Bounds2 builtBounds_;     // in the body's frame
     Affine2 builtPose_;
     bool builtAsLoops_ = false;
-    bool shapeDirty_ = true;
-    bool needsAttach_ = true;
-    std::uint32_t seenOwnChange_ = 0;
-    std::uint32_t seenAnchorChange_ = 0;
+    bool shapeDirty_ = false;     // queued for a rebuild
+    bool materialDirty_ = false;  // queued for new surface values
     PhysicsMaterial::Values appliedMaterial_;
     int enclosureProxy_ = -1;
     size_t worldSlot_ = 0;

@@ -128,14 +128,33 @@ void Outline::nesting(const std::vector<std::vector<Vec2>>& loops, std::vector<i
     depth.assign(n, 0);
     parent.assign(n, -1);
     std::vector<Bounds2> box(n);
-    for (size_t i = 0; i < n; ++i) box[i] = bounds(loops[i]);
+    Bounds2 all;
+    for (size_t i = 0; i < n; ++i) {
+        box[i] = bounds(loops[i]);
+        all.add(box[i]);
+    }
+    if (!all.valid) return;
+    // A uniform grid of loop bounds, so that many small loops (noisy outlines) do not cost n².
+    const int cells = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(n))), 1, 64);
+    const Vec2 size = glm::max(all.max - all.min, Vec2(1e-6f));
+    auto cellOf = [&](Vec2 p, int axis) {
+        const float t = (p[axis] - all.min[axis]) / size[axis];
+        return std::clamp(static_cast<int>(t * cells), 0, cells - 1);
+    };
+    std::vector<std::vector<int>> grid(static_cast<size_t>(cells) * cells);
+    for (size_t j = 0; j < n; ++j) {
+        if (!box[j].valid) continue;
+        for (int y = cellOf(box[j].min, 1); y <= cellOf(box[j].max, 1); ++y)
+            for (int x = cellOf(box[j].min, 0); x <= cellOf(box[j].max, 0); ++x)
+                grid[static_cast<size_t>(x + y * cells)].push_back(static_cast<int>(j));
+    }
     std::vector<std::vector<int>> containers(n);
     for (size_t i = 0; i < n; ++i) {
         if (loops[i].empty()) continue;
         const Vec2 p = loops[i][0];
-        for (size_t j = 0; j < n; ++j) {
-            if (i == j || !box[j].contains(p)) continue;
-            if (contains(loops[j], p)) containers[i].push_back(static_cast<int>(j));
+        for (int j : grid[static_cast<size_t>(cellOf(p, 0) + cellOf(p, 1) * cells)]) {
+            if (static_cast<size_t>(j) == i || !box[j].contains(p)) continue;
+            if (contains(loops[j], p)) containers[i].push_back(j);
         }
         depth[i] = static_cast<int>(containers[i].size());
     }

@@ -19,6 +19,7 @@ void PhysicsMaterial::set(Values v) {
     if (v == values_) return;
     values_ = v;
     ++version_;
+    ++changes_;
 }
 
 std::unique_ptr<PhysicsMaterial> PhysicsMaterial::load(const std::string& path) {

@@ -25,6 +25,7 @@ public:
 
     PhysicsMaterial() = default;
     explicit PhysicsMaterial(Values v) { set(v); }
+    ~PhysicsMaterial() override { ++changes_; }
 
     const Values& values() const { return values_; }
     float friction() const { return values_.Friction; }
@@ -33,8 +34,11 @@ public:
     void set(Values v);
     void setFriction(float f) { set({f, values_.Bounciness}); }
     void setBounciness(float b) { set({values_.Friction, b}); }
-    /// Grows on every change; colliders poll it to refresh their fixtures.
+    /// Grows on every change of this material.
     std::uint32_t version() const { return version_; }
+    /// Grows on every change or destruction of any material: worlds refresh fixtures' surface
+    /// values only when it moved.
+    static std::uint32_t changes() { return changes_; }
 
     /// Clamps values into their valid ranges.
     static Values sanitized(Values v);
@@ -44,6 +48,7 @@ public:
 private:
     Values values_;
     std::uint32_t version_ = 0;
+    static inline std::uint32_t changes_ = 0;
 };
 
 }  // namespace engine

@@ -88,10 +88,13 @@ void PhysicsWorld::add(Collider& c) {
     if (c.world_ == this) return;
     c.world_ = this;
     c.anchor_ = nullptr;
-    c.needsAttach_ = true;
-    c.shapeDirty_ = true;
     c.worldSlot_ = colliders_.size();
     colliders_.push_back(&c);
+    ColliderGroup& g = groupOf(c.object());
+    g.colliders.push_back(&c);
+    c.group_ = &g;
+    c.shapeDirty_ = false;
+    c.markShapeDirty();
 }
 
 void PhysicsWorld::remove(Collider& c) {
@@ -99,14 +102,36 @@ void PhysicsWorld::remove(Collider& c) {
     destroyFixtures(c);
     BodyAnchor* anchor = c.anchor_;
     removeFromAnchor(c);
+    dropFromGroup(c);
     if (c.worldSlot_ < colliders_.size() && colliders_[c.worldSlot_] == &c) {
         colliders_[c.worldSlot_] = nullptr;
         holes_ = true;
     }
-    dirty_.erase(std::remove(dirty_.begin(), dirty_.end(), &c), dirty_.end());
+    if (c.shapeDirty_) dirty_.erase(std::remove(dirty_.begin(), dirty_.end(), &c), dirty_.end());
+    if (c.materialDirty_)
+        materialDirty_.erase(std::remove(materialDirty_.begin(), materialDirty_.end(), &c), materialDirty_.end());
     c.forgetWorld();
-    if (anchor && !syncing_) releaseAnchor(anchor);
-    else if (anchor) released_.push_back(anchor);
+    if (syncing_)
+        released_.push_back(anchor);
+    else
+        releaseAnchor(anchor);
+}
+
+ColliderGroup& PhysicsWorld::groupOf(SceneObject& object) {
+    auto& slot = groups_[&object];
+    if (!slot) {
+        slot = std::make_unique<ColliderGroup>();
+        slot->object = &object;
+    }
+    return *slot;
+}
+
+void PhysicsWorld::dropFromGroup(Collider& c) {
+    ColliderGroup* g = c.group_;
+    if (!g) return;
+    g->colliders.erase(std::remove(g->colliders.begin(), g->colliders.end(), &c), g->colliders.end());
+    c.group_ = nullptr;
+    if (g->colliders.empty()) groups_.erase(g->object);
 }
 
 void PhysicsWorld::add(RigidBody& rb) {
@@ -154,8 +179,12 @@ void PhysicsWorld::remove(RigidBody& rb) {
     for (Collider* c : a.colliders) {
         destroyFixtures(*c);
         c->anchor_ = nullptr;
-        c->needsAttach_ = true;
-        c->shapeDirty_ = true;
+        if (c->group_ && c->group_->anchor == &a) {
+            c->group_->anchor = nullptr;
+            c->group_->needsAttach = true;
+            c->group_->poseKnown = false;
+        }
+        c->markShapeDirty();
     }
     a.colliders.clear();
     if (a.body) world_.DestroyBody(a.body);
@@ -173,17 +202,19 @@ void PhysicsWorld::bodyTypeChanged(RigidBody& rb) {
     if (!a.isStatic()) a.body->SetAwake(true);
     // Static outlines are chain loops, moving ones convex pieces.
     if (wasStatic != a.isStatic())
-        for (Collider* c : a.colliders) c->shapeDirty_ = true;
+        for (Collider* c : a.colliders) c->markShapeDirty();
     a.massDirty = true;
     if (!syncing_) applyMass(rb);
 }
 
 // ---------------------------------------------------------------- anchors
 
-BodyAnchor* PhysicsWorld::resolveAnchor(Collider& c) {
-    RigidBody* rb = c.attachedBody();
-    if (rb && rb->world_ == this && rb->anchor_.body) return &rb->anchor_;
-    return implicitAnchor(c.object());
+BodyAnchor* PhysicsWorld::resolveAnchor(SceneObject& object) {
+    for (const SceneObject* o = &object; o; o = o->parent())
+        for (const auto& comp : o->components())
+            if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->world_ == this && rb->anchor_.body)
+                return &rb->anchor_;
+    return implicitAnchor(object);
 }
 
 BodyAnchor* PhysicsWorld::implicitAnchor(SceneObject& object) {
@@ -206,6 +237,16 @@ BodyAnchor* PhysicsWorld::implicitAnchor(SceneObject& object) {
     slot->body = world_.CreateBody(&def);
     slot->seenChange = object.transform().changeCount();
     return slot.get();
+}
+
+void PhysicsWorld::attachToAnchor(Collider& c, BodyAnchor* anchor) {
+    if (c.anchor_ == anchor) return;
+    if (c.anchor_) released_.push_back(c.anchor_);
+    removeFromAnchor(c);
+    c.anchor_ = anchor;
+    if (!anchor) return;
+    anchor->colliders.push_back(&c);
+    if (anchor->rigid) anchor->massDirty = true;
 }
 
 void PhysicsWorld::removeFromAnchor(Collider& c) {
@@ -258,11 +299,11 @@ void PhysicsWorld::refreshEnclosures(BodyAnchor& a) {
         if (c->enclosureProxy_ >= 0) enclosures_.update(*c, c->worldBoundsNow());
 }
 
-Affine2 PhysicsWorld::relativePose(const Collider& c) const {
-    const Affine2 world = Affine2::fromMatrix(c.transform().localToWorld());
+Affine2 PhysicsWorld::relativePose(const ColliderGroup& g) const {
+    const Affine2 world = Affine2::fromMatrix(g.object->transform().localToWorld());
     Vec2 p;
     float angle;
-    poseOf(c.anchor_->object->transform(), p, angle);
+    poseOf(g.anchor->object->transform(), p, angle);
     const Affine2 unrotate = Affine2::rotation(-angle);
     Affine2 toBody = unrotate;
     toBody.t = unrotate.x * -p.x + unrotate.y * -p.y;
@@ -278,80 +319,91 @@ void PhysicsWorld::compact() {
     holes_ = false;
 }
 
+// One object: follows re-parenting and added or removed bodies, and queues its colliders for a
+// rebuild when its placement in its body's frame changed (scale, or moving within the body).
+void PhysicsWorld::checkGroup(ColliderGroup& g) {
+    const std::uint32_t own = g.object->transform().changeCount();
+    if (attachmentsDirty_ || g.needsAttach || !g.anchor || own != g.seenOwn) {
+        BodyAnchor* target = resolveAnchor(*g.object);
+        if (target != g.anchor) {
+            g.anchor = target;
+            g.poseKnown = false;
+            for (Collider* c : g.colliders) {
+                attachToAnchor(*c, target);
+                c->markShapeDirty();
+            }
+        }
+        g.needsAttach = false;
+    }
+    const std::uint32_t anchorChange = g.anchor->object->transform().changeCount();
+    if (g.poseKnown && own == g.seenOwn && anchorChange == g.seenAnchor) return;
+    const Affine2 pose = relativePose(g);
+    if (!g.poseKnown || !pose.near(g.pose)) {
+        g.pose = pose;
+        g.poseKnown = true;
+        for (Collider* c : g.colliders) c->markShapeDirty();
+    }
+    g.seenOwn = own;
+    g.seenAnchor = anchorChange;
+}
+
 void PhysicsWorld::sync() {
     if (syncing_ || world_.IsLocked()) return;
     syncing_ = true;
     compact();
-    if (attachmentsDirty_) {
-        for (Collider* c : colliders_) c->needsAttach_ = true;
-        attachmentsDirty_ = false;
-    }
+    for (auto& [object, g] : groups_) checkGroup(*g);
+    attachmentsDirty_ = false;
 
-    // Which colliders need new fixtures: new, edited, re-attached, or moved relative to their body.
-    dirty_.clear();
-    for (Collider* c : colliders_) {
-        const std::uint32_t own = c->transform().changeCount();
-        if (c->needsAttach_ || own != c->seenOwnChange_) {
-            BodyAnchor* target = resolveAnchor(*c);
-            if (target != c->anchor_) {
-                if (c->anchor_) released_.push_back(c->anchor_);
-                removeFromAnchor(*c);
-                c->anchor_ = target;
-                target->colliders.push_back(c);
-                if (target->rigid) target->massDirty = true;
-                c->shapeDirty_ = true;
-            }
-            c->needsAttach_ = false;
-        }
-        if (!c->shapeDirty_) {
-            const std::uint32_t anchorChange = c->anchor_->object->transform().changeCount();
-            if (own != c->seenOwnChange_ || anchorChange != c->seenAnchorChange_) {
-                if (relativePose(*c).near(c->builtPose_)) {
-                    c->seenOwnChange_ = own;
-                    c->seenAnchorChange_ = anchorChange;
-                } else {
-                    c->shapeDirty_ = true;
-                }
-            }
-        }
-        if (c->shapeDirty_)
-            dirty_.push_back(c);
-        else
-            applyMaterial(*c);
+    if (PhysicsMaterial::changes() != seenMaterialChanges_) {
+        seenMaterialChanges_ = PhysicsMaterial::changes();
+        for (Collider* c : colliders_) applyMaterial(*c);
     }
+    for (Collider* c : materialDirty_) {
+        c->materialDirty_ = false;
+        applyMaterial(*c);
+    }
+    materialDirty_.clear();
 
-    // Every old fixture goes before any new one is made: Box2D's broad phase searches its move
-    // buffer on each removal, and that buffer fills with the new proxies.
-    listener_.setRebuilding(true);
-    for (Collider* c : dirty_) destroyFixtures(*c);
-    listener_.setRebuilding(false);
+    if (!dirty_.empty()) {
+        // Every old fixture goes before any new one is made: Box2D's broad phase searches its
+        // move buffer on each removal, and that buffer fills with the new proxies.
+        listener_.setRebuilding(true);
+        for (Collider* c : dirty_) destroyFixtures(*c);
+        listener_.setRebuilding(false);
+    }
 
     for (RigidBody* rb : bodies_) placeAnchor(rb->anchor_);
     for (auto& [object, a] : implicit_) placeAnchor(*a);
 
-    for (Collider* c : dirty_) {
-        c->builtPose_ = relativePose(*c);
-        FixtureBuilder::build(*c, c->anchor_->isStatic());
-        c->seenOwnChange_ = c->transform().changeCount();
-        c->seenAnchorChange_ = c->anchor_->object->transform().changeCount();
-        c->shapeDirty_ = false;
-        if (c->enclosesArea()) enclosures_.update(*c, c->worldBoundsNow());
-        if (c->anchor_->rigid) c->anchor_->massDirty = true;
+    if (!dirty_.empty()) {
+        std::vector<Collider*> dirty;
+        dirty.swap(dirty_);
+        for (Collider* c : dirty) {
+            c->shapeDirty_ = false;
+            ColliderGroup& g = *c->group_;
+            attachToAnchor(*c, g.anchor);
+            c->builtPose_ = g.pose;
+            FixtureBuilder::build(*c, c->anchor_->isStatic());
+            if (c->enclosesArea()) enclosures_.update(*c, c->worldBoundsNow());
+            if (c->anchor_->rigid) c->anchor_->massDirty = true;
+        }
     }
-    dirty_.clear();
 
     for (RigidBody* rb : bodies_)
         if (rb->anchor_.massDirty) applyMass(*rb);
-    // An anchor may be listed twice; release each once (releasing frees it).
-    std::vector<BodyAnchor*> released;
-    released.swap(released_);
-    std::sort(released.begin(), released.end());
-    released.erase(std::unique(released.begin(), released.end()), released.end());
-    for (BodyAnchor* a : released) releaseAnchor(a);
+    if (!released_.empty()) {
+        // An anchor may be listed twice; release each once (releasing frees it).
+        std::vector<BodyAnchor*> released;
+        released.swap(released_);
+        std::sort(released.begin(), released.end());
+        released.erase(std::unique(released.begin(), released.end()), released.end());
+        for (BodyAnchor* a : released) releaseAnchor(a);
+    }
     syncing_ = false;
 }
 
 void PhysicsWorld::applyMaterial(Collider& c) {
+    if (c.fixtures_.empty()) return;  // a build picks the values up
     const PhysicsMaterial::Values m = c.effectiveMaterial();
     if (m == c.appliedMaterial_) return;
     c.appliedMaterial_ = m;

@@ -14,6 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/physics/Affine2.h"
 #include "engine/physics/BodyAnchor.h"
+#include "engine/physics/ColliderGroup.h"
 #include "engine/physics/ContactDispatcher.h"
 #include "engine/physics/ContactListener.h"
 #include "engine/physics/EnclosureIndex.h"
@@ -75,17 +76,21 @@ private:
     void remove(RigidBody& rb);
     void bodyTypeChanged(RigidBody& rb);
 
-    BodyAnchor* resolveAnchor(Collider& c);
+    ColliderGroup& groupOf(SceneObject& object);
+    void dropFromGroup(Collider& c);
+    BodyAnchor* resolveAnchor(SceneObject& object);
     BodyAnchor* implicitAnchor(SceneObject& object);
     void releaseAnchor(BodyAnchor* anchor);
+    void attachToAnchor(Collider& c, BodyAnchor* anchor);
     void removeFromAnchor(Collider& c);
+    void checkGroup(ColliderGroup& g);
     void destroyFixtures(Collider& c);
     /// Moves the body to its object when the object moved since the body was placed.
     void placeAnchor(BodyAnchor& a);
     void refreshEnclosures(BodyAnchor& a);
     void applyMaterial(Collider& c);
     void applyMass(RigidBody& rb);
-    Affine2 relativePose(const Collider& c) const;
+    Affine2 relativePose(const ColliderGroup& g) const;
     void writeBack();
     void repairInvalidBodies();
     void compact();
@@ -99,8 +104,11 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<RigidBody*> bodies_;
     std::unordered_map<const SceneObject*, std::unique_ptr<BodyAnchor>> implicit_;
-    std::vector<Collider*> dirty_;
+    std::unordered_map<const SceneObject*, std::unique_ptr<ColliderGroup>> groups_;
+    std::vector<Collider*> dirty_;          // queued for a rebuild (Collider::markShapeDirty)
+    std::vector<Collider*> materialDirty_;  // queued for new surface values
     std::vector<BodyAnchor*> released_;
+    std::uint32_t seenMaterialChanges_ = 0;
     b2Vec2 appliedGravity_;
     bool attachmentsDirty_ = false;
     bool holes_ = false;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "PhysicsTestSupport.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 
 using namespace engine;
@@ -242,6 +243,40 @@ TEST_F(BodyTest, DisablingABodyHandsItsCollidersToTheNextBodyOrStatic) {
     EXPECT_EQ(box->attachedBody(), nullptr) << "with no body above, the collider is static";
     EXPECT_FLOAT_EQ(position(inner).y, 5.0f) << "a static collider stays where it is";
     EXPECT_EQ(box->fixtureCount(), 1) << "and is still in the world";
+}
+
+}  // namespace
+
+namespace {
+
+/// Counts physics ticks and reads its body's velocity at each (before that tick's step).
+class TickProbe : public engine::Component {
+public:
+    std::vector<float> speeds;
+
+protected:
+    void OnPhysicsTick() override { speeds.push_back(getComponent<RigidBody>()->velocity().y); }
+};
+
+class InstallTest : public PhysicsTest {
+protected:
+    void TearDown() override {
+        FrameLoop::hooks().physicsStep = nullptr;
+        FrameLoop::reset();
+        PhysicsTest::TearDown();
+    }
+};
+
+TEST_F(InstallTest, TheFrameLoopStepsTheWorldAtTheFixedTick) {
+    TypeRegistry::instance().add<TickProbe>("TickProbe");
+    Physics::install();
+    RigidBody* rb = dynamicBox("Box", {0, 10}, {1, 1});
+    auto* probe = rb->object().addComponent<TickProbe>();
+    FrameLoop::runFrame(0.1f);
+    ASSERT_EQ(probe->speeds.size(), 5u) << "0.1 s of frame makes five 0.02 s ticks";
+    EXPECT_FLOAT_EQ(probe->speeds[0], 0.0f) << "the first physics tick runs before the first step";
+    EXPECT_NEAR(probe->speeds[4], -4 * 0.02f * 9.81f, 1e-4f) << "each tick is followed by one step";
+    EXPECT_NEAR(rb->velocity().y, -5 * 0.02f * 9.81f, 1e-4f) << "five steps in all";
 }
 
 }  // namespace

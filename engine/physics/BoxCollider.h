@@ -12,6 +12,7 @@ public:
     Vec2 size() const { return size_; }
     void setSize(Vec2 size);
 
+    /// Saved fields: the base ones and Size.
     static void describe(TypeBuilder<BoxCollider>& t);
 
 protected:

@@ -12,6 +12,7 @@ public:
     float radius() const { return radius_; }
     void setRadius(float radius);
 
+    /// Saved fields: the base ones and Radius.
     static void describe(TypeBuilder<CircleCollider>& t);
 
 protected:

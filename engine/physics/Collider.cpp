@@ -39,6 +39,8 @@ void Collider::setMaterial(Ref<PhysicsMaterial> material) {
 }
 
 void Collider::setMaterialValues(PhysicsMaterial::Values values) {
+    if (!std::isfinite(values.Friction) || !std::isfinite(values.Bounciness))
+        Log::warning("collider on '" + object().name() + "': a material value that is not finite was taken as 0");
     values = PhysicsMaterial::sanitized(values);
     if (values == materialValues_) return;
     materialValues_ = values;

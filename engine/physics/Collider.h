@@ -25,12 +25,14 @@ class RigidBody;
 struct BodyAnchor;
 struct ColliderGroup;
 
+/// The concrete kind of a collider.
 enum class ColliderKind { Box, Circle, Polygon, Edge };
 
 class Collider : public Component {
 public:
     ~Collider() override;
 
+    /// Which of the four collider kinds this is.
     virtual ColliderKind kind() const = 0;
 
     /// Triggers report overlaps instead of pushing bodies apart. Default false.
@@ -63,6 +65,7 @@ public:
     /// The Box2D body carrying this collider's fixtures (nullptr while out of the world).
     b2Body* anchorBody() const;
 
+    /// Saved fields: IsTrigger, Material, MaterialValues, Offset.
     static void describe(TypeBuilder<Collider>& t);
 
 protected:

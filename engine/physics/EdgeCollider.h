@@ -11,14 +11,17 @@ class EdgeCollider final : public Collider {
 public:
     ColliderKind kind() const override { return ColliderKind::Edge; }
 
+    /// The chain's points in local units. Default (-0.5, 0), (0.5, 0).
     const std::vector<Vec2>& points() const { return points_; }
     /// Replaces the points. Points that are not finite refuse the call (logged).
     void setPoints(const std::vector<Vec2>& points);
+    /// Number of points.
     int pointCount() const { return static_cast<int>(points_.size()); }
     /// A closed chain also joins its last point to its first. Default false.
     bool closed() const { return closed_; }
     void setClosed(bool closed);
 
+    /// Saved fields: the base ones, Points and Closed.
     static void describe(TypeBuilder<EdgeCollider>& t);
 
 protected:

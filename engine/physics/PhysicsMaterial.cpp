@@ -15,6 +15,8 @@ PhysicsMaterial::Values PhysicsMaterial::sanitized(Values v) {
 }
 
 void PhysicsMaterial::set(Values v) {
+    if (!std::isfinite(v.Friction) || !std::isfinite(v.Bounciness))
+        Log::warning("physics material '" + path() + "': a value that is not finite was taken as 0");
     v = sanitized(v);
     if (v == values_) return;
     values_ = v;

@@ -30,7 +30,8 @@ public:
     const Values& values() const { return values_; }
     float friction() const { return values_.Friction; }
     float bounciness() const { return values_.Bounciness; }
-    /// Negative or non-finite values are clamped to 0 (bounciness also to at most 1).
+    /// Negative values are clamped to 0 (bounciness also to at most 1); non-finite ones become 0
+    /// (logged).
     void set(Values v);
     void setFriction(float f) { set({f, values_.Bounciness}); }
     void setBounciness(float b) { set({values_.Friction, b}); }

@@ -12,6 +12,7 @@ class PolygonCollider final : public Collider {
 public:
     ColliderKind kind() const override { return ColliderKind::Polygon; }
 
+    /// Number of paths. Default 0.
     int pathCount() const { return static_cast<int>(paths_.size()); }
     /// Keeps the first `count` paths and adds empty ones as needed (negative counts as 0).
     void setPathCount(int count);
@@ -25,6 +26,7 @@ public:
     /// Points over all paths.
     int totalPointCount() const;
 
+    /// Saved fields: the base ones and Paths.
     static void describe(TypeBuilder<PolygonCollider>& t);
 
 protected:

@@ -125,13 +125,19 @@ void RigidBody::setGravityScale(float scale) {
 }
 
 void RigidBody::setLinearDrag(float drag) {
-    if (!(drag >= 0.0f) || !usableScalar(drag)) return;
+    if (!(drag >= 0.0f) || !usableScalar(drag)) {
+        Log::error("rigid body on '" + object().name() + "': linear drag must be 0 or more and finite; ignored");
+        return;
+    }
     linearDrag_ = drag;
     if (b2Body* b = changeableBody()) b->SetLinearDamping(drag);
 }
 
 void RigidBody::setAngularDrag(float drag) {
-    if (!(drag >= 0.0f) || !usableScalar(drag)) return;
+    if (!(drag >= 0.0f) || !usableScalar(drag)) {
+        Log::error("rigid body on '" + object().name() + "': angular drag must be 0 or more and finite; ignored");
+        return;
+    }
     angularDrag_ = drag;
     if (b2Body* b = changeableBody()) b->SetAngularDamping(drag);
 }

@@ -80,6 +80,7 @@ public:
     /// Registered with a running scene's physics world (enabled and active).
     bool inWorld() const { return world_ != nullptr; }
 
+    /// Saved fields: BodyType, Mass, UseAutoMass, GravityScale, LinearDrag, AngularDrag, FreezeRotation.
     static void describe(TypeBuilder<RigidBody>& t);
 
 protected:

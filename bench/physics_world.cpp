@@ -216,9 +216,10 @@ void StepAfterEdits(benchmark::State& state) {
 BENCHMARK(StepAfterEdits)->Arg(0)->Arg(16)->Arg(128)->Arg(512)->ArgName("blocks")->Unit(benchmark::kMicrosecond);
 
 // A step one tick after `range(0)` blocks were rebuilt. `buried`: only blocks of the bottom rows,
-// far below the rocks, so that the rebuilds touch no contact: the step then costs what it costs
-// with no rebuild at all. Rebuilding the blocks the rocks lie on restarts their contacts without
-// the solver's warm start, and they settle again for a few steps.
+// far below the rocks, which stay asleep: any cost the rebuilds left in Box2D's broad phase would
+// show against the case without rebuilds. Otherwise the rebuilt blocks include those the rocks lie
+// on, which restarts their contacts (without the solver's warm start) and wakes them; every case
+// then wakes all rocks, but tumbling rocks make the timings noisy.
 void LaterStepAfterEdits(benchmark::State& state, bool buried) {
     TerrainWorld w = makeWorld(50);
     const int edits = static_cast<int>(state.range(0));
@@ -231,12 +232,15 @@ void LaterStepAfterEdits(benchmark::State& state, bool buried) {
             setPaths(*w.blocks[static_cast<size_t>(b)], blocks[static_cast<size_t>(b)]);
         }
         start += 11;
-        wakeAll(w);
+        if (!buried) wakeAll(w);
         engine::Physics::step();
         const auto t0 = std::chrono::steady_clock::now();
         engine::Physics::step();
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
+    int awake = 0;
+    for (engine::RigidBody* rb : w.pieces) awake += rb->isAwake() ? 1 : 0;
+    state.counters["awake"] = awake;
     finish();
 }
 
@@ -249,6 +253,7 @@ BENCHMARK_CAPTURE(LaterStepAfterEdits, anywhere, false)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(LaterStepAfterEdits, buried, true)
     ->Arg(0)
+    ->Arg(32)
     ->Arg(128)
     ->ArgName("blocks")
     ->UseManualTime()

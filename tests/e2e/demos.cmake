@@ -11,7 +11,7 @@ foreach(run ${QUARN_DEMO_RUNS})
   add_test(NAME e2e_quarn_demos_${scene}
            COMMAND quarn-demos --headless --scene ${scene} --frames ${frames}
                    --input ${CMAKE_CURRENT_SOURCE_DIR}/e2e/demos/${scene}.input.json --seed 1
-                   --settings ${CMAKE_BINARY_DIR}/e2e-demos-settings.json)
+                   --settings ${CMAKE_BINARY_DIR}/e2e-${scene}-settings.json)
   set_tests_properties(e2e_quarn_demos_${scene} PROPERTIES LABELS e2e
                        FAIL_REGULAR_EXPRESSION "\\[error\\]|\\[warning\\]")
 endforeach()

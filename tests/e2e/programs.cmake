@@ -4,7 +4,7 @@ add_test(NAME e2e_vantor_engine_smoke
 add_test(NAME e2e_vantor_bad_argument COMMAND vantor --frames ten)
 set_tests_properties(e2e_vantor_bad_argument PROPERTIES WILL_FAIL TRUE)
 add_test(NAME e2e_vantor_missing_scene
-         COMMAND vantor --headless --frames 1 --scene NoSuchScene --settings ${CMAKE_BINARY_DIR}/e2e-settings.json)
+         COMMAND vantor --headless --frames 1 --scene NoSuchScene --settings ${CMAKE_BINARY_DIR}/e2e-missing-settings.json)
 set_tests_properties(e2e_vantor_missing_scene PROPERTIES WILL_FAIL TRUE)
 add_test(NAME e2e_vantor_help COMMAND vantor --help)
 set_tests_properties(e2e_vantor_help PROPERTIES PASS_REGULAR_EXPRESSION "--headless")

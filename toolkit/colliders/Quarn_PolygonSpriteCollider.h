@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/physics/PolygonCollider.h"
-#include "toolkit/colliders/Quarn_SpriteCollider.h"
+#include "toolkit/colliders/Quarn_SpriteColliderGrid.h"
 
-class Quarn_PolygonSpriteCollider : public Quarn_SpriteCollider {
+class Quarn_PolygonSpriteCollider : public Quarn_SpriteColliderGrid<Quarn_PolygonSpriteCollider, false> {
 public:
     /// One block's polygon collider, on the "Colliders" child; paths in alpha-pixel units.
     class Cell {
@@ -25,36 +25,18 @@ public:
         static void describe(engine::RecordBuilder<Cell>& r);
     };
 
-    /// Side of a square block in alpha pixels; 0 or less removes every collider. Default 64 (saved).
-    int CellSize = 64;
-    /// Cosine of the smallest turn that survives simplification; negative or NaN removes every
-    /// collider, 1 or more keeps every turn. Default 0.9 (saved).
-    float Detail = 0.9f;
-    /// Traces the alpha snapped to 0/1 instead of interpolating crossings. Default false (saved).
-    bool Binary = false;
-
     void UpdateColliderSettings() override;
-    void RebuildAllColliders() override;
-    void RebuildColliders(int xMin, int xMax, int yMin, int yMax) override;
 
-    /// Blocks per row, per column and in all, as of the last rebuild.
-    int CellsX() const { return cellsX; }
-    int CellsY() const { return cellsY; }
-    int CellsXY() const { return cellsXY; }
     /// The block cells, row-major (block (j, i) at j + i * CellsX()).
     const std::vector<Cell>& Cells() const { return cells; }
 
     static void describe(engine::TypeBuilder<Quarn_PolygonSpriteCollider>& t);
 
 private:
-    void DestroyAllCells();
-    // Keeps the block grid in step with the alpha texture's size and the settings.
-    void UpdateColliders();
+    // The grid upkeep of the base works on the cells, which are of this component's own type.
+    friend class Quarn_SpriteColliderGrid<Quarn_PolygonSpriteCollider, false>;
 
     std::vector<Cell> cells;
-    int cellsX = 0;
-    int cellsY = 0;
-    int cellsXY = 0;
-    int width = 0;
-    int height = 0;
 };
+
+extern template class Quarn_SpriteColliderGrid<Quarn_PolygonSpriteCollider, false>;

@@ -23,20 +23,14 @@
 #include <opencv2/imgproc.hpp>
 
 #include "bench/BenchMaps.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/core/Log.h"
+#include "bench/BenchScenes.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/render/RegisterRenderTypes.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "toolkit/colliders/Quarn_ColliderBuilder.h"
 #include "toolkit/colliders/Quarn_PolygonSpriteCollider.h"
-#include "toolkit/colliders/ToolkitColliderTypes.h"
 #include "toolkit/core/Quarn_DestructibleSprite.h"
-#include "toolkit/core/ToolkitCoreTypes.h"
 
 namespace {
 
@@ -166,32 +160,10 @@ BENCHMARK_CAPTURE(Block, solid, BlockKind::Solid, "solid")->UseManualTime()->Uni
 
 // ---- whole terrain ------------------------------------------------------------------------
 
-void FreshWorld() {
-    engine::Scene::resetAll();
-    engine::Physics::reset();
-    engine::FrameLoop::reset();
-    Quarn_ColliderBuilder::Reset();
-    Quarn_Destructible::Destructibles.clear();
-    Quarn_Destructible::DestructiblesCopy.clear();
-    Quarn_DestructibleSprite::DestructibleSprites.clear();
-}
-
-void RegisterTypes() {
-    static const bool registered = [] {
-        engine::Log::setStderrLevel(engine::LogLevel::Warning);
-        engine::registerPhysicsTypes();
-        engine::registerRenderTypes();
-        registerToolkitCoreTypes();
-        registerToolkitColliderTypes();
-        return true;
-    }();
-    (void)registered;
-}
-
 // The terrain as the game builds it: a sprite, its destructible and a polygon sprite collider.
 Quarn_PolygonSpriteCollider* MakeTerrainColliders() {
-    RegisterTypes();
-    FreshWorld();
+    benchscenes::RegisterColliderTypes();
+    benchscenes::ResetColliderWorld();
     engine::SceneObject* object = engine::Scene::active().createObject("Terrain");
     engine::Texture* texture = engine::Texture::create(kWidth, kHeight);
     auto* renderer = object->addComponent<engine::SpriteRenderer>();
@@ -238,7 +210,7 @@ void TerrainFull(benchmark::State& state) {
     state.counters["ratio_build"] = buildTime / peerTime;
     Results()["terrain 2048x1024 trace in 64-px blocks (ours / OpenCV)"] = {traceTime / peerTime, 2.0};
     Results()["terrain 2048x1024 collider full rebuild (ours / OpenCV)"] = {buildTime / peerTime, 2.0};
-    FreshWorld();
+    benchscenes::ResetColliderWorld();
 }
 
 BENCHMARK(TerrainFull)->UseManualTime()->Unit(benchmark::kMillisecond);

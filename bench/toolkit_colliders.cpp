@@ -16,23 +16,19 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include "engine/core/FrameLoop.h"
-#include "engine/core/Log.h"
+#include "bench/BenchMaps.h"
+#include "bench/BenchScenes.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Outline.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PolygonCollider.h"
-#include "engine/render/RegisterRenderTypes.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "toolkit/colliders/Quarn_ColliderBuilder.h"
 #include "toolkit/colliders/Quarn_PolygonSpriteCollider.h"
-#include "toolkit/colliders/ToolkitColliderTypes.h"
 #include "toolkit/core/Quarn_DestructibleSprite.h"
-#include "toolkit/core/ToolkitCoreTypes.h"
 
 namespace {
 
@@ -46,71 +42,9 @@ constexpr float kStep = 0.02f;
 
 double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
 
-// Coverage from a signed distance in pixels (positive inside): a one-pixel soft rim like a
-// filtered sprite edge.
-std::uint8_t Coverage(float inside) { return std::uint8_t(std::clamp(inside + 0.5f, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
-float Ground(float x, float base, float scale) {
-    return base + scale * (0.55f * std::sin(x * 0.0061f) + 0.3f * std::sin(x * 0.023f + 1.3f) +
-                           0.15f * std::sin(x * 0.071f + 0.4f));
-}
-
-// Hills with caves and craters, as a battle map looks after some turns.
-std::vector<std::uint8_t> MakeTerrainAlpha() {
-    std::vector<std::uint8_t> alpha(std::size_t(kWidth) * kHeight);
-    struct Hole {
-        float x, y, r;
-    };
-    std::vector<Hole> holes;
-    std::uint32_t state = 12345;
-    auto next = [&state] {
-        state = state * 1664525u + 1013904223u;
-        return float(state >> 8) / float(1u << 24);
-    };
-    for (int i = 0; i < 60; ++i) {
-        const float x = next() * kWidth;
-        const float surface = Ground(x, kHeight * 0.55f, kHeight * 0.25f);
-        holes.push_back({x, surface - next() * kHeight * 0.4f, 12.0f + next() * 40.0f});
-    }
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            float inside = Ground(float(x), kHeight * 0.55f, kHeight * 0.25f) - float(y);
-            for (const Hole& h : holes) {
-                const float dx = x - h.x, dy = y - h.y;
-                if (std::abs(dx) > h.r + 1 || std::abs(dy) > h.r + 1) continue;
-                inside = std::min(inside, std::sqrt(dx * dx + dy * dy) - h.r);
-            }
-            alpha[std::size_t(x) + std::size_t(y) * kWidth] = Coverage(inside);
-        }
-    }
-    return alpha;
-}
-
 const std::vector<std::uint8_t>& TerrainAlpha() {
-    static const std::vector<std::uint8_t> alpha = MakeTerrainAlpha();
+    static const std::vector<std::uint8_t> alpha = benchmaps::MakeTerrain(kWidth, kHeight).data;
     return alpha;
-}
-
-void FreshWorld() {
-    engine::Scene::resetAll();
-    engine::Physics::reset();
-    engine::FrameLoop::reset();
-    Quarn_ColliderBuilder::Reset();
-    Quarn_Destructible::Destructibles.clear();
-    Quarn_Destructible::DestructiblesCopy.clear();
-    Quarn_DestructibleSprite::DestructibleSprites.clear();
-}
-
-void RegisterTypes() {
-    static const bool registered = [] {
-        engine::Log::setStderrLevel(engine::LogLevel::Warning);
-        engine::registerPhysicsTypes();
-        engine::registerRenderTypes();
-        registerToolkitCoreTypes();
-        registerToolkitColliderTypes();
-        return true;
-    }();
-    (void)registered;
 }
 
 // Records the pixel rectangle of the last stamp.
@@ -131,8 +65,8 @@ struct TerrainScene {
 
 // The terrain as the game builds it: a sprite, its destructible and a polygon sprite collider.
 TerrainScene MakeTerrainScene() {
-    RegisterTypes();
-    FreshWorld();
+    benchscenes::RegisterColliderTypes();
+    benchscenes::ResetColliderWorld();
     TerrainScene t;
     t.object = engine::Scene::active().createObject("Terrain");
     engine::Texture* texture = engine::Texture::create(kWidth, kHeight);
@@ -167,7 +101,7 @@ void FullBuild(benchmark::State& state, bool fixtures) {
     }
     state.counters["paths"] = double(CountPaths(*t.colliders));
     state.counters["fixtures"] = double(engine::Physics::world().fixtureCount());
-    FreshWorld();
+    benchscenes::ResetColliderWorld();
 }
 
 BENCHMARK_CAPTURE(FullBuild, no_fixtures, false)->Unit(benchmark::kMillisecond);
@@ -185,7 +119,7 @@ void IncrementalVsFull(benchmark::State& state, bool fixtures) {
             stampTex->setPixel(x, y, engine::Color{1, 1, 1, std::hypot(x - 63.5f, y - 63.5f) < 64 ? 1.0f : 0.0f});
     // A crater on the surface a third of the way along, 128 alpha pixels across.
     const float x = kWidth / 3.0f;
-    const float y = Ground(x, kHeight * 0.55f, kHeight * 0.25f);
+    const float y = benchmaps::Ground(x, kHeight * 0.55f, kHeight * 0.25f);
     t.sprite->Stamp(engine::Vec2(x, y) / kPixelsPerUnit, engine::Vec2(128.0f / kPixelsPerUnit), 0.0f, stampTex, 1.0f);
     const Quarn_Rect rect = recorder->Last;
     engine::Physics::step(kStep);
@@ -226,7 +160,7 @@ void IncrementalVsFull(benchmark::State& state, bool fixtures) {
     state.counters["incremental_ms"] = 1e3 * incremental / double(state.iterations());
     state.counters["ratio"] = incremental / full;
     if (fixtures) state.counters["idle_step_ms"] = 1e3 * idleStep;
-    FreshWorld();
+    benchscenes::ResetColliderWorld();
 }
 
 BENCHMARK_CAPTURE(IncrementalVsFull, no_fixtures, false)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -273,8 +207,8 @@ const TracedTerrain& Traced() {
 }
 
 void FixtureWriterVsBox2D(benchmark::State& state) {
-    RegisterTypes();
-    FreshWorld();
+    benchscenes::RegisterColliderTypes();
+    benchscenes::ResetColliderWorld();
     const TracedTerrain& traced = Traced();
     const float toWorld = 1.0f / kPixelsPerUnit;
 
@@ -340,7 +274,7 @@ void FixtureWriterVsBox2D(benchmark::State& state) {
     state.counters["ours_ms"] = 1e3 * ours / double(state.iterations());
     state.counters["box2d_ms"] = 1e3 * box2d / double(state.iterations());
     state.counters["ratio"] = ours / box2d;
-    FreshWorld();
+    benchscenes::ResetColliderWorld();
 }
 
 BENCHMARK(FixtureWriterVsBox2D)->UseManualTime()->Unit(benchmark::kMillisecond);

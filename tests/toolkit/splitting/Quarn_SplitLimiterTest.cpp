@@ -4,27 +4,15 @@
 #include <vector>
 
 #include "SplittingFixture.h"
+#include "toolkit/splitting/Quarn_QuadFracturer.h"
 #include "toolkit/splitting/Quarn_SplitLimiter.h"
 
 using namespace splittest;
 
 namespace {
 
-/// Stands in for the fracturer while no concrete one is registered.
-class StandInFracturer : public engine::Component {};
-
 class SplitLimiterTest : public SplittingFixture {
 protected:
-    /// A registered concrete component type that is, or derives from, the fracturer type.
-    static const engine::TypeInfo* FracturerType() {
-        auto& registry = engine::TypeRegistry::instance();
-        if (registry.find("Quarn_Fracturer") == nullptr) registry.add<StandInFracturer>("Quarn_Fracturer");
-        const engine::TypeInfo* base = registry.find("Quarn_Fracturer");
-        for (const engine::TypeInfo* t : registry.all())
-            if (base != nullptr && !t->isAbstract() && t->isA(*base)) return t;
-        return nullptr;
-    }
-
     struct Limited {
         Quarn_DestructibleSprite* destructible;
         Quarn_SplitLimiter* limiter;
@@ -33,8 +21,7 @@ protected:
     Limited Make(int pixels, int depth) {
         Quarn_DestructibleSprite* d = MakeSplittable(Boxes(pixels, 1, {{0, 0, pixels, 1}}));
         d->SplitDepth = depth;
-        const engine::TypeInfo* fracturer = FracturerType();
-        if (fracturer != nullptr) d->object().addComponent(*fracturer);
+        d->object().addComponent<Quarn_QuadFracturer>();
         return {d, d->object().addComponent<Quarn_SplitLimiter>()};
     }
     static bool Has(Quarn_Destructible* d, const char* type) { return d->object().getComponent(type) != nullptr; }
@@ -43,7 +30,6 @@ protected:
 }  // namespace
 
 TEST_F(SplitLimiterTest, DefaultsLimitSmallAndDeeplySplitObjects) {
-    ASSERT_NE(FracturerType(), nullptr) << "a fracturer type to limit";
     struct Case {
         const char* what;
         int pixels, depth;

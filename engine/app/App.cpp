@@ -28,6 +28,28 @@
 
 namespace engine {
 
+namespace {
+
+// Draws every collider's outline over the scene each frame: green for solid colliders, yellow
+// for triggers.
+void showColliderOutlines() {
+    auto draw = FrameLoop::hooks().draw;
+    FrameLoop::hooks().draw = [draw] {
+        for (const ColliderOutline& o : Physics::colliderOutlines()) {
+            const Color c = o.trigger ? Color(1.0f, 0.9f, 0.2f, 1.0f) : Color(0.2f, 1.0f, 0.3f, 1.0f);
+            if (o.closed) {
+                DebugDraw::polygon(o.points, 0.0f, c);
+            } else {
+                for (size_t i = 1; i < o.points.size(); ++i)
+                    DebugDraw::line(Vec3(o.points[i - 1], 0.0f), Vec3(o.points[i], 0.0f), c);
+            }
+        }
+        if (draw) draw();
+    };
+}
+
+}  // namespace
+
 App::App(AppConfig config) : config_(std::move(config)) {}
 
 App::~App() { shutdown(); }
@@ -98,22 +120,7 @@ int App::start(int argc, char** argv) {
     Physics::install();
     // The window's events reach the input layer before each frame's input step.
     installMediaFrameHook([] { Display::pumpEvents(); });
-    if (options_.debugColliders) {
-        // Collider outlines over the scene: green for solid colliders, yellow for triggers.
-        auto draw = FrameLoop::hooks().draw;
-        FrameLoop::hooks().draw = [draw] {
-            for (const ColliderOutline& o : Physics::colliderOutlines()) {
-                const Color c = o.trigger ? Color(1.0f, 0.9f, 0.2f, 1.0f) : Color(0.2f, 1.0f, 0.3f, 1.0f);
-                if (o.closed) {
-                    DebugDraw::polygon(o.points, 0.0f, c);
-                } else {
-                    for (size_t i = 1; i < o.points.size(); ++i)
-                        DebugDraw::line(Vec3(o.points[i - 1], 0.0f), Vec3(o.points[i], 0.0f), c);
-                }
-            }
-            if (draw) draw();
-        };
-    }
+    if (options_.debugColliders) showColliderOutlines();
     if (config_.registerTypes) config_.registerTypes();
 
     const std::string sceneName = options_.scene.empty() ? config_.defaultScene : options_.scene;

@@ -1,12 +1,11 @@
 #include "toolkit/core/Quarn_ExplosionDamage.h"
 
-#include <cmath>
-
 #include "engine/core/SceneObject.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "toolkit/core/Quarn_Damageable.h"
+#include "toolkit/core/Quarn_ExplosionRays.h"
 #include "toolkit/core/Quarn_Helper.h"
 
 void Quarn_ExplosionDamage::describe(engine::TypeBuilder<Quarn_ExplosionDamage>& t) {
@@ -29,13 +28,9 @@ void Quarn_ExplosionDamage::Explode() {
     const float share = Damage / static_cast<float>(Samples);
     const engine::Vec3 position = transform().position();
     const engine::Vec2 origin(position.x, position.y);
-    for (std::int32_t i = 0; i < Samples; ++i) {
-        const float angle = glm::radians(static_cast<float>(i) * 360.0f / static_cast<float>(Samples));
-        const engine::Vec2 direction(std::sin(angle), std::cos(angle));
-        // No layer filter on the ray itself: the first collider met ends it, whatever its layer.
-        const engine::RayHit hit = engine::Physics::castRay(origin, direction, Radius);
-        if (!hit || hit.collider->isTrigger() || !Layers.contains(hit.collider->object().layer())) continue;
+    Quarn_CastExplosionRays(origin, Samples, Radius, [&](engine::Vec2, const engine::RayHit& hit) {
+        if (hit.collider->isTrigger() || !Layers.contains(hit.collider->object().layer())) return;
         if (auto* damageable = Quarn_Helper::GetComponentUpwards<Quarn_Damageable>(&hit.collider->object(), false))
             damageable->InflictDamage(share);
-    }
+    });
 }

@@ -1,12 +1,11 @@
 #include "toolkit/core/Quarn_ExplosionForce.h"
 
-#include <cmath>
-
 #include "engine/core/SceneObject.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "toolkit/core/Quarn_ExplosionRays.h"
 
 void Quarn_ExplosionForce::describe(engine::TypeBuilder<Quarn_ExplosionForce>& t) {
     t.field("Layers", &Quarn_ExplosionForce::Layers);
@@ -28,13 +27,9 @@ void Quarn_ExplosionForce::Explode() {
     const float share = Force / static_cast<float>(Samples);
     const engine::Vec3 position = transform().position();
     const engine::Vec2 origin(position.x, position.y);
-    for (std::int32_t i = 0; i < Samples; ++i) {
-        const float angle = glm::radians(static_cast<float>(i) * 360.0f / static_cast<float>(Samples));
-        const engine::Vec2 direction(std::sin(angle), std::cos(angle));
-        const engine::RayHit hit = engine::Physics::castRay(origin, direction, Radius);
-        if (!hit || hit.collider->isTrigger() || !hit.body) continue;
-        if (!Layers.contains(hit.collider->object().layer())) continue;
+    Quarn_CastExplosionRays(origin, Samples, Radius, [&](engine::Vec2 direction, const engine::RayHit& hit) {
+        if (hit.collider->isTrigger() || !hit.body || !Layers.contains(hit.collider->object().layer())) return;
         // Applied at the explosion's own position, not at the hit point; hits near the centre push hardest.
         hit.body->addForceAtPosition(direction * share * (1.0f - hit.fraction), origin);
-    }
+    });
 }

@@ -1,7 +1,5 @@
 #include "toolkit/samples/Quarn_DragToShoot.h"
 
-#include <cmath>
-
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/data/TypeRegistry.h"
@@ -9,6 +7,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "toolkit/core/Quarn_Helper.h"
+#include "toolkit/samples/Quarn_PointerPlane.h"
 
 void Quarn_DragToShoot::describe(engine::TypeBuilder<Quarn_DragToShoot>& t) {
     t.field("Bullet", &Quarn_DragToShoot::Bullet);
@@ -29,17 +28,14 @@ void Quarn_DragToShoot::OnTick() {
         down = false;
         engine::Camera* camera = engine::Camera::main();
         if (camera && Bullet && Bullet->root()) {
-            const engine::Vec3 start = camera->screenToWorld(startMousePosition);
-            const engine::Vec3 end = camera->screenToWorld(mousePosition);
-            const engine::Vec3 delta = end - start;
-            const float angle = std::atan2(delta.x, delta.y);
+            const Quarn_PointerPlane::Drag d = Quarn_PointerPlane::WorldDrag(*camera, startMousePosition, mousePosition);
             const float turn =
-                AngleOffset - angle * 57.29578f + engine::Random::range(-0.5f, 0.5f) * AngleRandomness;
+                AngleOffset - d.angle * 57.29578f + engine::Random::range(-0.5f, 0.5f) * AngleRandomness;
             engine::SceneObject* clone =
-                Quarn_Helper::CloneSceneObject(Bullet->root(), nullptr, start, engine::rotationZ(turn));
+                Quarn_Helper::CloneSceneObject(Bullet->root(), nullptr, d.start, engine::rotationZ(turn));
             if (clone)
                 if (auto* body = clone->getComponent<engine::RigidBody>())
-                    body->setVelocity(engine::Vec2(delta.x, delta.y) * Power);
+                    body->setVelocity(engine::Vec2(d.delta.x, d.delta.y) * Power);
         }
     }
     engine::SpriteRenderer* indicator = Indicator.get();
@@ -47,13 +43,9 @@ void Quarn_DragToShoot::OnTick() {
     indicator->setEnabled(down);
     engine::Camera* camera = engine::Camera::main();
     if (!down || !camera) return;
-    const engine::Vec3 start = camera->screenToWorld(startMousePosition);
-    const engine::Vec3 end = camera->screenToWorld(mousePosition);
-    const engine::Vec3 delta = end - start;
-    const float length = glm::length(delta);
-    const float angle = std::atan2(delta.x, delta.y);
+    const Quarn_PointerPlane::Drag d = Quarn_PointerPlane::WorldDrag(*camera, startMousePosition, mousePosition);
     engine::Transform& t = indicator->transform();
-    t.setPosition(start);
-    t.setRotation(engine::rotationZ(-angle * 57.29578f));
-    t.setLocalScale(engine::Vec3(length, length, length));
+    t.setPosition(d.start);
+    t.setRotation(engine::rotationZ(-d.angle * 57.29578f));
+    t.setLocalScale(engine::Vec3(d.length, d.length, d.length));
 }

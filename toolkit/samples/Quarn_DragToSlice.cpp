@@ -1,12 +1,11 @@
 #include "toolkit/samples/Quarn_DragToSlice.h"
 
-#include <cmath>
-
 #include "engine/core/SceneObject.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "toolkit/core/Quarn_Destructible.h"
+#include "toolkit/samples/Quarn_PointerPlane.h"
 
 void Quarn_DragToSlice::describe(engine::TypeBuilder<Quarn_DragToSlice>& t) {
     t.field("StampTex", &Quarn_DragToSlice::StampTex);
@@ -26,9 +25,8 @@ void Quarn_DragToSlice::OnTick() {
     if (!held && down) {
         down = false;
         if (engine::Camera* camera = engine::Camera::main()) {
-            const engine::Vec3 start = camera->screenToWorld(startMousePosition);
-            const engine::Vec3 end = camera->screenToWorld(mousePosition);
-            Quarn_Destructible::SliceAll(engine::Vec2(start.x, start.y), engine::Vec2(end.x, end.y), Thickness,
+            const Quarn_PointerPlane::Drag d = Quarn_PointerPlane::WorldDrag(*camera, startMousePosition, mousePosition);
+            Quarn_Destructible::SliceAll(engine::Vec2(d.start.x, d.start.y), engine::Vec2(d.end.x, d.end.y), Thickness,
                                          StampTex.get(), Hardness);
         }
     }
@@ -37,13 +35,9 @@ void Quarn_DragToSlice::OnTick() {
     indicator->setEnabled(down);
     engine::Camera* camera = engine::Camera::main();
     if (!down || !camera) return;
-    const engine::Vec3 start = camera->screenToWorld(startMousePosition);
-    const engine::Vec3 end = camera->screenToWorld(mousePosition);
-    const engine::Vec3 delta = end - start;
-    const float length = glm::length(delta);
-    const float angle = std::atan2(delta.x, delta.y);
+    const Quarn_PointerPlane::Drag d = Quarn_PointerPlane::WorldDrag(*camera, startMousePosition, mousePosition);
     engine::Transform& t = indicator->transform();
-    t.setPosition(engine::Vec3(start.x, start.y, t.position().z));
-    t.setRotation(engine::rotationZ(-angle * 57.29578f));
-    t.setLocalScale(engine::Vec3(Thickness, length, length));
+    t.setPosition(engine::Vec3(d.start.x, d.start.y, t.position().z));
+    t.setRotation(engine::rotationZ(-d.angle * 57.29578f));
+    t.setLocalScale(engine::Vec3(Thickness, d.length, d.length));
 }

@@ -1,5 +1,7 @@
 #include "toolkit/samples/Quarn_PointerPlane.h"
 
+#include <cmath>
+
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "toolkit/core/Quarn_Helper.h"
@@ -14,4 +16,15 @@ bool Quarn_PointerPlane::UnderPointer(engine::Vec3& point) {
     if (!camera) return false;
     point = WorldPoint(*camera, engine::Input::pointerPosition3());
     return true;
+}
+
+Quarn_PointerPlane::Drag Quarn_PointerPlane::WorldDrag(const engine::Camera& camera, const engine::Vec3& startScreen,
+                                                       const engine::Vec3& endScreen) {
+    Drag d;
+    d.start = camera.screenToWorld(startScreen);
+    d.end = camera.screenToWorld(endScreen);
+    d.delta = d.end - d.start;
+    d.length = glm::length(d.delta);
+    d.angle = std::atan2(d.delta.x, d.delta.y);
+    return d;
 }

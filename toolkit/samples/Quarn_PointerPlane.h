@@ -17,4 +17,13 @@ public:
     static engine::Vec3 WorldPoint(const engine::Camera& camera, const engine::Vec3& screenPosition);
     /// The same under the primary pointer with the main camera; false (point untouched) without one.
     static bool UnderPointer(engine::Vec3& point);
+
+    /// A drag between two screen positions in world terms (the camera's screen-to-world conversion,
+    /// z taken from the screen positions).
+    struct Drag {
+        engine::Vec3 start, end, delta;
+        float length;  ///< |delta|
+        float angle;   ///< atan2(delta.x, delta.y) in radians: measured from +Y towards +X
+    };
+    static Drag WorldDrag(const engine::Camera& camera, const engine::Vec3& startScreen, const engine::Vec3& endScreen);
 };

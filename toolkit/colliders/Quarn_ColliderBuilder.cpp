@@ -35,23 +35,32 @@ engine::Vec2 Normalised(engine::Vec2 v) {
 
 bool SamePosition(engine::Vec2 a, engine::Vec2 b) { return LengthSq(b - a) < kSamePointSq; }
 
-// Bit c of out is set when row[c] is 128 or more (its top bit); row holds words * 64 bytes.
-void PackSolidBits(const std::uint8_t* row, int words, std::uint64_t* out) {
-    for (int w = 0; w < words; ++w) {
-        const std::uint8_t* bytes = row + w * 64;
+// Bit k of the result is set when p[k] is 128 or more (its top bit), for k < length <= 64. Reads
+// 16 bytes at a time while they lie before end, byte by byte after that.
+inline std::uint64_t PackSolid(const std::uint8_t* p, int length, const std::uint8_t* end) {
+    std::uint64_t bits = 0;
+    int k = 0;
 #if defined(__SSE2__)
-        std::uint64_t bits = 0;
-        for (int k = 0; k < 4; ++k) {
-            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + k * 16));
-            bits |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(chunk))) << (k * 16);
-        }
-        out[w] = bits;
-#else
-        std::uint64_t bits = 0;
-        for (int k = 0; k < 64; ++k) bits |= std::uint64_t(bytes[k] >> 7) << k;
-        out[w] = bits;
-#endif
+    for (; k < length && end - (p + k) >= 16; k += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+        bits |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(chunk))) << k;
     }
+#endif
+    for (; k < length; ++k) bits |= std::uint64_t(p[k] >> 7) << k;
+    return length >= 64 ? bits : bits & ((std::uint64_t(1) << length) - 1);
+}
+
+// Where the outline crosses the side between samples a (pixel column x) and b (column x + 1) of
+// sample row y. Calculate and the solid-block walk share these so their points agree bit for bit.
+inline engine::Vec2 SideCrossing(int x, int y, float a, float b) {
+    return engine::Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y - 1) + 0.5f) +
+           engine::Vec2((a - kThreshold) / (a - b), 1.0f);
+}
+
+// Where the outline crosses between sample a (row y) and sample b (row y + 1) of pixel column x.
+inline engine::Vec2 RiseCrossing(int x, int y, float a, float b) {
+    return engine::Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) +
+           engine::Vec2(0.0f, (a - kThreshold) / (a - b));
 }
 
 // Bit c of the result is set when bits c and c + 1 of s differ.
@@ -129,6 +138,9 @@ bool Quarn_ColliderBuilder::cellViewBuilt = false;
 Quarn_LinkedList<Quarn_ColliderBuilder::Point*> Quarn_ColliderBuilder::tracedEdges;
 engine::Vec2 Quarn_ColliderBuilder::translation{0, 0};
 const std::uint8_t* Quarn_ColliderBuilder::pixels = nullptr;
+const std::uint8_t* Quarn_ColliderBuilder::pixelsEnd = nullptr;
+bool Quarn_ColliderBuilder::solidWindow = false;
+bool Quarn_ColliderBuilder::solidTraced = false;
 int Quarn_ColliderBuilder::pixelsL = 0;
 int Quarn_ColliderBuilder::pixelsR = 0;
 int Quarn_ColliderBuilder::pixelsB = 0;
@@ -160,6 +172,8 @@ void Quarn_ColliderBuilder::Calculate(std::span<const std::uint8_t> alphaData, i
     crossingCount = 0;
     crossedCellCount = 0;
     cellViewBuilt = false;
+    solidWindow = false;
+    solidTraced = false;
     width = 0;
     height = 0;
     outlinePointCount = 0;
@@ -192,29 +206,76 @@ void Quarn_ColliderBuilder::Calculate(std::span<const std::uint8_t> alphaData, i
 
     binaryMode = binary;
     cellCount = width * height;
-    if (HasSolidPixel()) CalculateCrossings();
+    const Content content = WindowContent();
+    if (content == Content::Empty) return;
+    // A fully solid block closed along its border: its one outline runs along the window border,
+    // which TraceOutlines walks directly. Only when the window is the whole block (nothing cut off
+    // by the alpha data's edges) does that outline have the simple shape walked there.
+    if (content == Content::Solid && !cutEdges && pixelsL == newXMin && pixelsR == newXMax &&
+        pixelsB == newYMin && pixelsT == newYMax) {
+        solidWindow = true;
+        cellPointCount = 4 * ((newXMax - newXMin) + (newYMax - newYMin));
+        return;
+    }
+    CalculateCrossings();
 }
 
-bool Quarn_ColliderBuilder::HasSolidPixel() {
-    // The window is all a block reads; without a byte of 128 or more there is no crossing at all.
-    if (pixels == nullptr) return false;
+Quarn_ColliderBuilder::Content Quarn_ColliderBuilder::WindowContent() {
+    // The window is all a block reads: without a byte of 128 or more there is no crossing at all,
+    // and with nothing but such bytes the only outline runs along the window border.
+    if (pixels == nullptr) return Content::Empty;
     const int from = std::max(xMin, pixelsL);
     const int to = std::min(xMax + 1, pixelsR);
     const int bottom = std::max(yMin, pixelsB);
     const int top = std::min(yMax + 1, pixelsT);
+    if (from >= to || bottom >= top) return Content::Empty;
+    std::uint8_t any = 0, all = 0xFF;
     for (int y = bottom; y < top; ++y) {
         const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pixelsW;
-        std::uint8_t any = 0;
-        for (int x = from; x < to; ++x) any |= row[x];
-        if (any & 0x80) return true;
+        int x = from;
+#if defined(__SSE2__)
+        __m128i anyV = _mm_setzero_si128(), allV = _mm_set1_epi8(-1);
+        for (; x + 16 <= to; x += 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            anyV = _mm_or_si128(anyV, chunk);
+            allV = _mm_and_si128(allV, chunk);
+        }
+        const int anyBits = _mm_movemask_epi8(anyV), allBits = _mm_movemask_epi8(allV);
+        if (anyBits != 0) any = 0x80;
+        if (allBits != 0xFFFF) all = 0;
+#endif
+        for (; x < to; ++x) {
+            any |= row[x];
+            all &= row[x];
+        }
+        // A solid byte beside a clear one: no shortcut applies, stop reading.
+        if ((any & 0x80) && !(all & 0x80)) return Content::Mixed;
     }
-    return false;
+    if (!(any & 0x80)) return Content::Empty;
+    return Content::Solid;
+}
+
+void Quarn_ColliderBuilder::PackRow(int y, std::uint64_t* bits, int words) {
+    std::fill(bits, bits + words, std::uint64_t(0));
+    if (pixels == nullptr || y < pixelsB || y >= pixelsT) return;
+    const int from = std::max(xMin, pixelsL);
+    const int to = std::min(xMax + 1, pixelsR);
+    if (from >= to) return;
+    // Samples start at column xMin, the readable bytes at column from.
+    const int shift = from - xMin;
+    const int wordShift = shift >> 6, bitShift = shift & 63;
+    const std::uint8_t* source = pixels + static_cast<std::ptrdiff_t>(y) * pixelsW + from;
+    const int length = to - from;
+    for (int k = 0; k * 64 < length; ++k) {
+        const std::uint64_t packed = PackSolid(source + k * 64, std::min(64, length - k * 64), pixelsEnd);
+        bits[wordShift + k] |= packed << bitShift;
+        if (bitShift != 0 && wordShift + k + 1 < words) bits[wordShift + k + 1] |= packed >> (64 - bitShift);
+    }
 }
 
 void Quarn_ColliderBuilder::CalculateCrossings() {
     const int samples = width + 1;
     const int words = (samples + 63) / 64;
-    const std::size_t rowBytes = static_cast<std::size_t>(words) * 64;
     const std::size_t columns = static_cast<std::size_t>(samples);
     for (auto* bits : {&solidLower, &solidUpper, &sideLower, &sideUpper}) {
         if (bits->size() < static_cast<std::size_t>(words)) bits->resize(static_cast<std::size_t>(words));
@@ -222,8 +283,6 @@ void Quarn_ColliderBuilder::CalculateCrossings() {
     for (auto* index : {&sideIndexLower, &sideIndexUpper, &riseIndex}) {
         if (index->size() < columns) index->resize(columns);
     }
-    if (rowLower.size() < rowBytes) rowLower.resize(rowBytes);
-    if (rowUpper.size() < rowBytes) rowUpper.resize(rowBytes);
     // Side bits only for columns 0..width - 1 (a side spans samples c and c + 1); cell bits likewise.
     const std::uint64_t lastMask = (width % 64) == 0 ? ~std::uint64_t(0) : (std::uint64_t(1) << (width % 64)) - 1;
     const int cellWords = (width + 63) / 64;
@@ -231,43 +290,55 @@ void Quarn_ColliderBuilder::CalculateCrossings() {
     const std::size_t perRow = 3 * columns + 2;
 
     const bool binary = binaryMode;
+    const int left = xMin;
+    const int readFrom = pixelsL, readTo = pixelsR;
     int count = 0;
     int cellsFound = 0;
     int pointCount = 0;
 
+    // Sample rows are read straight from the alpha data; a sample outside the window is 0. Only
+    // crossings read bytes, and one of their two samples is always inside.
+    auto sourceRow = [&](int y) -> const std::uint8_t* {
+        return pixels != nullptr && y >= pixelsB && y < pixelsT ? pixels + static_cast<std::ptrdiff_t>(y) * pixelsW
+                                                                 : nullptr;
+    };
+    auto sample = [&](const std::uint8_t* row, int c) {
+        const int x = left + c;
+        return ToValue(row != nullptr && x >= readFrom && x < readTo ? row[x] : std::uint8_t(0), binary);
+    };
+
     // Horizontal crossings of sample row y from the side bits; positions as the top crossings of
     // the cells below the row, which the cells above compute alike.
     auto makeSides = [&](const std::uint8_t* row, const std::uint64_t* bits, std::int32_t* index, int y) {
-        const float rowY = static_cast<float>(y - 1) + 0.5f;
         Crossing* const pool = crossings.data();
+        int n = count;
         for (int w = 0; w < cellWords; ++w) {
             std::uint64_t m = bits[w];
             while (m != 0) {
                 const int c = w * 64 + std::countr_zero(m);
                 m &= m - 1;
-                const float tl = ToValue(row[c], binary), tr = ToValue(row[c + 1], binary);
-                Crossing& k = pool[count];
-                k.Position = engine::Vec2(static_cast<float>(xMin + c) + 0.5f, rowY) +
-                             engine::Vec2((tl - kThreshold) / (tl - tr), 1.0f);
+                Crossing& k = pool[n];
+                k.Position = SideCrossing(left + c, y, sample(row, c), sample(row, c + 1));
                 k.Link[0] = k.Link[1] = -1;
                 k.Used[0] = k.Used[1] = false;
-                index[c] = count++;
+                index[c] = n++;
             }
         }
+        count = n;
     };
 
-    LoadRow(yMin, rowLower);
-    PackSolidBits(rowLower.data(), words, solidLower.data());
+    const std::uint8_t* lowerRow = sourceRow(yMin);
+    PackRow(yMin, solidLower.data(), words);
     for (int w = 0; w < cellWords; ++w) {
         sideLower[w] = NeighbourChange(solidLower.data(), w, words) & (w == cellWords - 1 ? lastMask : ~std::uint64_t(0));
     }
     if (crossings.size() < static_cast<std::size_t>(count) + perRow) crossings.resize(static_cast<std::size_t>(count) + perRow);
-    makeSides(rowLower.data(), sideLower.data(), sideIndexLower.data(), yMin);
+    makeSides(lowerRow, sideLower.data(), sideIndexLower.data(), yMin);
 
     for (int row = 0; row < height; ++row) {
         const int y = yMin + row;
-        LoadRow(y + 1, rowUpper);
-        PackSolidBits(rowUpper.data(), words, solidUpper.data());
+        const std::uint8_t* upperRow = sourceRow(y + 1);
+        PackRow(y + 1, solidUpper.data(), words);
         std::uint64_t any = 0;
         for (int w = 0; w < cellWords; ++w) {
             sideUpper[w] = NeighbourChange(solidUpper.data(), w, words) &
@@ -280,32 +351,26 @@ void Quarn_ColliderBuilder::CalculateCrossings() {
                 crossings.resize(std::max(crossings.size() * 2, static_cast<std::size_t>(count) + perRow));
             if (crossedCells.size() < static_cast<std::size_t>(cellsFound) + columns)
                 crossedCells.resize(std::max(crossedCells.size() * 2, static_cast<std::size_t>(cellsFound) + columns));
-            const std::uint8_t* lower = rowLower.data();
-            const std::uint8_t* upper = rowUpper.data();
             Crossing* const pool = crossings.data();
             CrossedCell* const cellPool = crossedCells.data();
             std::int32_t* const rise2 = riseIndex.data();
             const std::int32_t* const upperIndex = sideIndexUpper.data();
             const std::int32_t* const lowerIndex = sideIndexLower.data();
-            makeSides(upper, sideUpper.data(), sideIndexUpper.data(), y + 1);
+            makeSides(upperRow, sideUpper.data(), sideIndexUpper.data(), y + 1);
 
             // Vertical crossings between the two rows, for sample columns 0..width.
-            const float rowY = static_cast<float>(y) + 0.5f;
             for (int w = 0; w < words; ++w) {
                 std::uint64_t m = solidLower[w] ^ solidUpper[w];
                 while (m != 0) {
                     const int c = w * 64 + std::countr_zero(m);
                     m &= m - 1;
-                    const float bl = ToValue(lower[c], binary), tl = ToValue(upper[c], binary);
                     Crossing& k = pool[count];
-                    k.Position = engine::Vec2(static_cast<float>(xMin + c) + 0.5f, rowY) +
-                                 engine::Vec2(0.0f, (bl - kThreshold) / (bl - tl));
+                    k.Position = RiseCrossing(left + c, y, sample(lowerRow, c), sample(upperRow, c));
                     k.Link[0] = k.Link[1] = -1;
                     k.Used[0] = k.Used[1] = false;
                     rise2[c] = count++;
                 }
             }
-
             // Cells with crossings; side 0 of a crossing is the cell below or left of it.
             for (int w = 0; w < cellWords; ++w) {
                 const std::uint64_t rise = solidLower[w] ^ solidUpper[w];
@@ -351,7 +416,7 @@ void Quarn_ColliderBuilder::CalculateCrossings() {
                 }
             }
         }
-        std::swap(rowLower, rowUpper);
+        lowerRow = upperRow;
         std::swap(solidLower, solidUpper);
         std::swap(sideLower, sideUpper);
         std::swap(sideIndexLower, sideIndexUpper);
@@ -485,6 +550,7 @@ void Quarn_ColliderBuilder::GetPixels(std::span<const std::uint8_t> alphaData, i
     pixelsT = std::min(t, alphaHeight);
     pixelsW = alphaWidth;
     pixels = alphaData.data();
+    pixelsEnd = alphaData.data() + alphaData.size();
 }
 
 float Quarn_ColliderBuilder::GetAlphaOrDefault(int x, int y) {
@@ -705,10 +771,42 @@ int Quarn_ColliderBuilder::TraceCellView(OutlineForm form, float detail) {
     return static_cast<int>(outlines.size());
 }
 
+int Quarn_ColliderBuilder::TraceSolidWindow(OutlineForm form, float detail) {
+    // The walk over a fully solid block, without crossings: it starts at the bottom-left corner
+    // cell's right crossing and runs counter-clockwise, bottom, right, top, left, just as the
+    // general walk visits the same crossings (the equivalence tests hold the two together).
+    if (solidTraced) return 0;
+    solidTraced = true;
+    const int x0 = xMin + 1, y0 = yMin + 1;
+    const int w = width - 2, h = height - 2;
+    const std::size_t bound = 2 * static_cast<std::size_t>(w + h) + 2;
+    if (outlinePoints.size() < bound) outlinePoints.resize(bound);
+    engine::Vec2* const points = outlinePoints.data();
+    const bool binary = binaryMode;
+    auto value = [&](int x, int y) { return ToValue(pixels[x + static_cast<std::ptrdiff_t>(y) * pixelsW], binary); };
+    int n = 0;
+    for (int x = x0; x < x0 + w; ++x) points[n++] = RiseCrossing(x, y0 - 1, 0.0f, value(x, y0));
+    for (int y = y0; y < y0 + h; ++y) points[n++] = SideCrossing(x0 + w - 1, y, value(x0 + w - 1, y), 0.0f);
+    for (int x = x0 + w - 1; x >= x0; --x) points[n++] = RiseCrossing(x, y0 + h - 1, value(x, y0 + h - 1), 0.0f);
+    for (int y = y0 + h - 1; y >= y0; --y) points[n++] = SideCrossing(x0 - 1, y, 0.0f, value(x0, y));
+    // The general walk ends where it began; a polygon drops that repeated point.
+    points[n] = points[0];
+    int count = form == OutlineForm::Polygon ? n : n + 1;
+    count = WeldPoints(points, count);
+    count = OptimizePoints(points, count, detail);
+    if (count >= (form == OutlineForm::Polygon ? 3 : 2)) {
+        outlines.push_back(OutlineRange{0, count, true});
+        outlinePointCount = count;
+    }
+    tracedEdges.Clear();
+    return static_cast<int>(outlines.size());
+}
+
 int Quarn_ColliderBuilder::TraceOutlines(OutlineForm form, float detail) {
     outlinePointCount = 0;
     outlines.clear();
     if (cellViewBuilt) return TraceCellView(form, detail);
+    if (solidWindow) return TraceSolidWindow(form, detail);
 
     const bool polygon = form == OutlineForm::Polygon;
     const int minimumPoints = polygon ? 3 : 2;
@@ -783,6 +881,9 @@ void Quarn_ColliderBuilder::Reset() {
     tracedEdges = Quarn_LinkedList<Point*>();
     translation = engine::Vec2(0, 0);
     pixels = nullptr;
+    pixelsEnd = nullptr;
+    solidWindow = false;
+    solidTraced = false;
     pixelsL = pixelsR = pixelsB = pixelsT = 0;
     pixelsW = 0;
     rowLower = {};

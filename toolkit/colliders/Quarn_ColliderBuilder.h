@@ -174,10 +174,15 @@ private:
     static void StoreTracedEdges(bool closed);
     // Samples of row y for columns xMin..xMax, zero outside the pixel window and past xMax.
     static void LoadRow(int y, std::vector<std::uint8_t>& row);
+    // The same row as solid bits (bit c: sample c is 128 or more), read from the alpha data.
+    static void PackRow(int y, std::uint64_t* bits, int words);
     // A byte as the 0..1 sample a cell works with (snapped to 0 or 1 in binary mode).
     static float ToValue(std::uint8_t alpha, bool binary);
-    // True when the pixel window of the current range holds a solid byte.
-    static bool HasSolidPixel();
+    enum class Content { Empty, Mixed, Solid };
+    // Whether the pixel window of the current range holds no solid byte, both kinds, or only solid ones.
+    static Content WindowContent();
+    // The trace of a fully solid block closed along its border, straight from its border pixels.
+    static int TraceSolidWindow(OutlineForm form, float detail);
     // Crossings and crossed cells of the current range.
     static void CalculateCrossings();
     // The per-cell view of the current range, built once per Calculate on first use.
@@ -198,6 +203,9 @@ private:
     static Quarn_LinkedList<Point*> tracedEdges;
     static engine::Vec2 translation;
     static const std::uint8_t* pixels;
+    static const std::uint8_t* pixelsEnd;   // end of the alpha data: nothing is read past it
+    static bool solidWindow;                // the current range is a fully solid closed block
+    static bool solidTraced;                // ... and its outline was traced already
     static int pixelsL, pixelsR, pixelsB, pixelsT;
     static int pixelsW;
 

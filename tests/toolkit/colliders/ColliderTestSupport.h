@@ -2,6 +2,7 @@
 // Small alpha images, block tracing and outline comparison shared by the collider builder tests.
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,10 +34,12 @@ struct Traced {
     bool closed = false;
 };
 
-// Calculate plus TraceOutlines; copies the outlines out of the workspace.
-inline std::vector<Traced> Trace(const AlphaImage& image, Block block, Form form, bool binary, float detail) {
+// Calculate plus TraceOutlines; copies the outlines out of the workspace. Blocks are cut for edges
+// and closed for polygons, as the collider components do, unless cutEdges says otherwise.
+inline std::vector<Traced> Trace(const AlphaImage& image, Block block, Form form, bool binary, float detail,
+                                 std::optional<bool> cutEdges = std::nullopt) {
     Quarn_ColliderBuilder::Calculate(image.data, image.width, image.height, block.xMin, block.xMax, block.yMin,
-                                     block.yMax, form == Form::Edge, binary);
+                                     block.yMax, cutEdges.value_or(form == Form::Edge), binary);
     const int count = Quarn_ColliderBuilder::TraceOutlines(form, detail);
     std::vector<Traced> result;
     for (int i = 0; i < count; ++i) {

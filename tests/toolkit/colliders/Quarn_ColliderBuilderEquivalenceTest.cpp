@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,8 @@ namespace {
 
 class ReferenceTracer {
 public:
-    std::vector<Traced> Run(const AlphaImage& image, Block block, Form form, bool binary, float detail) {
-        Calculate(image, block, form == Form::Edge, binary);
+    std::vector<Traced> Run(const AlphaImage& image, Block block, Form form, bool binary, float detail, bool cutEdges) {
+        Calculate(image, block, cutEdges, binary);
         return TraceAll(form, detail);
     }
     int crossingCount = 0;
@@ -257,19 +258,22 @@ AlphaImage Checker(int w, int h) {
 
 // ---- comparison -----------------------------------------------------------------------------
 
-std::string Where(const char* image, Block b, Form form, bool binary, float detail) {
+std::string Where(const char* image, Block b, Form form, bool binary, float detail, bool cutEdges) {
     return std::string(image) + " block x [" + std::to_string(b.xMin) + ", " + std::to_string(b.xMax) + ") y [" +
            std::to_string(b.yMin) + ", " + std::to_string(b.yMax) + ") " +
-           (form == Form::Polygon ? "polygon" : "edge") + (binary ? " binary" : " graded") + " detail " +
-           std::to_string(detail);
+           (form == Form::Polygon ? "polygon" : "edge") + (cutEdges ? " cut" : " closed") +
+           (binary ? " binary" : " graded") + " detail " + std::to_string(detail);
 }
 
-// Compares one block both ways; returns the number of points compared.
-long CompareBlock(const char* name, const AlphaImage& image, Block block, Form form, bool binary, float detail) {
+// Compares one block both ways; returns the number of points compared. Blocks are cut for edges and
+// closed for polygons unless cutEdges says otherwise.
+long CompareBlock(const char* name, const AlphaImage& image, Block block, Form form, bool binary, float detail,
+                  std::optional<bool> cutEdges = std::nullopt) {
+    const bool cut = cutEdges.value_or(form == Form::Edge);
     ReferenceTracer reference;
-    const std::vector<Traced> expected = reference.Run(image, block, form, binary, detail);
-    const std::vector<Traced> actual = Trace(image, block, form, binary, detail);
-    const std::string where = Where(name, block, form, binary, detail);
+    const std::vector<Traced> expected = reference.Run(image, block, form, binary, detail, cut);
+    const std::vector<Traced> actual = Trace(image, block, form, binary, detail, cut);
+    const std::string where = Where(name, block, form, binary, detail, cut);
     EXPECT_EQ(Quarn_ColliderBuilder::CellPointCount(), reference.crossingCount)
         << "expected the same crossing count as cell-by-cell marching, " << where;
     EXPECT_EQ(actual.size(), expected.size()) << "expected the same number of outlines, " << where;
@@ -349,6 +353,10 @@ TEST_F(ColliderBuilderTest, SpecialImagesAndOddBlocksTraceAsCellByCellMarching) 
         {"checker", Checker(70, 67)},
         {"map", MapLike(70, 67, 9)},
     };
+    // Solid everywhere but with uneven bytes, so the border crossings of solid blocks vary.
+    AlphaImage gradedSolid = Noise(70, 67, 11, false);
+    for (auto& v : gradedSolid.data) v = std::uint8_t(128 + v / 2);
+    images.push_back({"graded solid", gradedSolid});
     AlphaImage frame(70, 67, 255);
     for (int y = 1; y < 66; ++y)
         for (int x = 1; x < 69; ++x) frame.Set(x, y, 0);
@@ -364,7 +372,9 @@ TEST_F(ColliderBuilderTest, SpecialImagesAndOddBlocksTraceAsCellByCellMarching) 
             for (Form form : {Form::Polygon, Form::Edge}) {
                 for (bool binary : {true, false}) {
                     for (float detail : kDetails) {
-                        compared += CompareBlock(named.name, named.image, block, form, binary, detail);
+                        // Both block modes with both forms: any pairing is allowed.
+                        compared += CompareBlock(named.name, named.image, block, form, binary, detail, false);
+                        compared += CompareBlock(named.name, named.image, block, form, binary, detail, true);
                         ASSERT_FALSE(HasFailure()) << "stopping at the first difference";
                     }
                 }

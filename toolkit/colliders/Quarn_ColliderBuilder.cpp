@@ -115,6 +115,39 @@ int OptimizePoints(engine::Vec2* points, int count, float detail) {
     return kept + 1;
 }
 
+// Sides of a marching cell in the order its crossings are created and tried.
+enum Side : int { kTop = 0, kRight = 1, kBottom = 2, kLeft = 3 };
+
+// side[corners][entry]: the side an outline leaves a cell by after entering by side entry, or -1
+// where entry has no crossing. Corner bits: 1 bottom-left, 2 bottom-right, 4 top-left, 8 top-right
+// (set when solid). With four crossings (both diagonal cases) top pairs with left, right with
+// bottom, as in CalculateCell.
+struct ExitTable {
+    std::int8_t side[16][4];
+};
+constexpr ExitTable MakeExitTable() {
+    ExitTable table{};
+    for (int corners = 0; corners < 16; ++corners) {
+        const bool bl = (corners & 1) != 0, br = (corners & 2) != 0;
+        const bool tl = (corners & 4) != 0, tr = (corners & 8) != 0;
+        const bool has[4] = {tl != tr, tr != br, bl != br, tl != bl};
+        const int count = int(has[0]) + int(has[1]) + int(has[2]) + int(has[3]);
+        for (int entry = 0; entry < 4; ++entry) {
+            table.side[corners][entry] = -1;
+            if (!has[entry]) continue;
+            if (count == 4) {
+                constexpr int kPair[4] = {kLeft, kBottom, kRight, kTop};
+                table.side[corners][entry] = static_cast<std::int8_t>(kPair[entry]);
+                continue;
+            }
+            for (int exit = 0; exit < 4; ++exit)
+                if (exit != entry && has[exit]) table.side[corners][entry] = static_cast<std::int8_t>(exit);
+        }
+    }
+    return table;
+}
+constexpr ExitTable kExit = MakeExitTable();
+
 void SetPoint(Point* point, float x, float y, Edge inner, Edge outer, engine::Vec2 origin) {
     point->Position = origin + engine::Vec2(x, y);
     point->Inner = inner;
@@ -146,19 +179,15 @@ int Quarn_ColliderBuilder::pixelsR = 0;
 int Quarn_ColliderBuilder::pixelsB = 0;
 int Quarn_ColliderBuilder::pixelsT = 0;
 int Quarn_ColliderBuilder::pixelsW = 0;
-std::vector<Quarn_ColliderBuilder::Crossing> Quarn_ColliderBuilder::crossings;
-int Quarn_ColliderBuilder::crossingCount = 0;
-std::vector<Quarn_ColliderBuilder::CrossedCell> Quarn_ColliderBuilder::crossedCells;
-int Quarn_ColliderBuilder::crossedCellCount = 0;
 std::vector<std::uint8_t> Quarn_ColliderBuilder::rowLower;
 std::vector<std::uint8_t> Quarn_ColliderBuilder::rowUpper;
-std::vector<std::uint64_t> Quarn_ColliderBuilder::solidLower;
-std::vector<std::uint64_t> Quarn_ColliderBuilder::solidUpper;
-std::vector<std::uint64_t> Quarn_ColliderBuilder::sideLower;
-std::vector<std::uint64_t> Quarn_ColliderBuilder::sideUpper;
-std::vector<std::int32_t> Quarn_ColliderBuilder::sideIndexLower;
-std::vector<std::int32_t> Quarn_ColliderBuilder::sideIndexUpper;
-std::vector<std::int32_t> Quarn_ColliderBuilder::riseIndex;
+bool Quarn_ColliderBuilder::rowsReady = false;
+bool Quarn_ColliderBuilder::rowsLoaded = false;
+bool Quarn_ColliderBuilder::pointCountKnown = true;
+int Quarn_ColliderBuilder::rowWords = 0;
+std::vector<std::uint64_t> Quarn_ColliderBuilder::solidRows;
+std::vector<std::uint64_t> Quarn_ColliderBuilder::usedSides;
+std::vector<std::uint64_t> Quarn_ColliderBuilder::usedRises;
 std::vector<engine::Vec2> Quarn_ColliderBuilder::walkPoints;
 std::vector<engine::Vec2> Quarn_ColliderBuilder::outlinePoints;
 int Quarn_ColliderBuilder::outlinePointCount = 0;
@@ -169,8 +198,9 @@ void Quarn_ColliderBuilder::Calculate(std::span<const std::uint8_t> alphaData, i
                                       int newYMax, bool cutEdges, bool binary) {
     cellCount = 0;
     cellPointCount = 0;
-    crossingCount = 0;
-    crossedCellCount = 0;
+    pointCountKnown = true;
+    rowsReady = false;
+    rowsLoaded = false;
     cellViewBuilt = false;
     solidWindow = false;
     solidTraced = false;
@@ -274,161 +304,56 @@ void Quarn_ColliderBuilder::PackRow(int y, std::uint64_t* bits, int words) {
 }
 
 void Quarn_ColliderBuilder::CalculateCrossings() {
-    const int samples = width + 1;
-    const int words = (samples + 63) / 64;
-    const std::size_t columns = static_cast<std::size_t>(samples);
-    for (auto* bits : {&solidLower, &solidUpper, &sideLower, &sideUpper}) {
-        if (bits->size() < static_cast<std::size_t>(words)) bits->resize(static_cast<std::size_t>(words));
+    // Only the solid bits of every sample row are kept; the walk reads cell corners from them and
+    // the crossing positions from the alpha bytes, so nothing is stored per crossing but a used bit.
+    const int words = (width + 1 + 63) / 64;
+    rowWords = words;
+    const std::size_t rowCount = static_cast<std::size_t>(height) + 1;
+    const std::size_t needed = rowCount * static_cast<std::size_t>(words);
+    // One spare word past the last row for the walk's two-byte reads.
+    if (solidRows.size() < needed + 1) solidRows.resize(needed + 1);
+    for (auto* bits : {&usedSides, &usedRises}) {
+        if (bits->size() < needed) bits->resize(needed);
     }
-    for (auto* index : {&sideIndexLower, &sideIndexUpper, &riseIndex}) {
-        if (index->size() < columns) index->resize(columns);
-    }
-    // Side bits only for columns 0..width - 1 (a side spans samples c and c + 1); cell bits likewise.
-    const std::uint64_t lastMask = (width % 64) == 0 ? ~std::uint64_t(0) : (std::uint64_t(1) << (width % 64)) - 1;
+    std::uint64_t* const rows = solidRows.data();
+    for (int r = 0; r <= height; ++r) PackRow(yMin + r, rows + static_cast<std::ptrdiff_t>(r) * words, words);
+    std::fill(usedSides.begin(), usedSides.begin() + static_cast<std::ptrdiff_t>(needed), std::uint64_t(0));
+    std::fill(usedRises.begin(), usedRises.begin() + static_cast<std::ptrdiff_t>(needed), std::uint64_t(0));
+    rowsReady = true;
+    rowsLoaded = true;
+    pointCountKnown = false;
+}
+
+void Quarn_ColliderBuilder::CountCrossings() {
+    pointCountKnown = true;
+    if (!rowsLoaded) return;
+    const int words = rowWords;
+    const std::uint64_t* const rows = solidRows.data();
+    // Crossings counted once per cell of the range they belong to: a side crossing on the first or
+    // last sample row and a rise crossing on the first or last sample column have one cell only.
     const int cellWords = (width + 63) / 64;
-    // Room for every crossing and crossed cell one row can add.
-    const std::size_t perRow = 3 * columns + 2;
-
-    const bool binary = binaryMode;
-    const int left = xMin;
-    const int readFrom = pixelsL, readTo = pixelsR;
-    int count = 0;
-    int cellsFound = 0;
-    int pointCount = 0;
-
-    // Sample rows are read straight from the alpha data; a sample outside the window is 0. Only
-    // crossings read bytes, and one of their two samples is always inside.
-    auto sourceRow = [&](int y) -> const std::uint8_t* {
-        return pixels != nullptr && y >= pixelsB && y < pixelsT ? pixels + static_cast<std::ptrdiff_t>(y) * pixelsW
-                                                                 : nullptr;
-    };
-    auto sample = [&](const std::uint8_t* row, int c) {
-        const int x = left + c;
-        return ToValue(row != nullptr && x >= readFrom && x < readTo ? row[x] : std::uint8_t(0), binary);
-    };
-
-    // Horizontal crossings of sample row y from the side bits; positions as the top crossings of
-    // the cells below the row, which the cells above compute alike.
-    auto makeSides = [&](const std::uint8_t* row, const std::uint64_t* bits, std::int32_t* index, int y) {
-        Crossing* const pool = crossings.data();
-        int n = count;
-        for (int w = 0; w < cellWords; ++w) {
-            std::uint64_t m = bits[w];
-            while (m != 0) {
-                const int c = w * 64 + std::countr_zero(m);
-                m &= m - 1;
-                Crossing& k = pool[n];
-                k.Position = SideCrossing(left + c, y, sample(row, c), sample(row, c + 1));
-                k.Link[0] = k.Link[1] = -1;
-                k.Used[0] = k.Used[1] = false;
-                index[c] = n++;
-            }
-        }
-        count = n;
-    };
-
-    const std::uint8_t* lowerRow = sourceRow(yMin);
-    PackRow(yMin, solidLower.data(), words);
-    for (int w = 0; w < cellWords; ++w) {
-        sideLower[w] = NeighbourChange(solidLower.data(), w, words) & (w == cellWords - 1 ? lastMask : ~std::uint64_t(0));
+    const std::uint64_t lastMask = (width % 64) == 0 ? ~std::uint64_t(0) : (std::uint64_t(1) << (width % 64)) - 1;
+    long count = 0;
+    for (int r = 0; r <= height; ++r) {
+        const std::uint64_t* row = rows + static_cast<std::ptrdiff_t>(r) * words;
+        long sides = 0;
+        for (int w = 0; w < cellWords; ++w)
+            sides += std::popcount(NeighbourChange(row, w, words) & (w == cellWords - 1 ? lastMask : ~std::uint64_t(0)));
+        count += (r == 0 || r == height) ? sides : 2 * sides;
+        if (r == height) break;
+        const std::uint64_t* above = row + words;
+        long rises = 0;
+        for (int w = 0; w < words; ++w) rises += std::popcount(row[w] ^ above[w]);
+        const auto riseAt = [&](int c) { return long(((row[c >> 6] ^ above[c >> 6]) >> (c & 63)) & 1); };
+        count += 2 * rises - riseAt(0) - riseAt(width);
     }
-    if (crossings.size() < static_cast<std::size_t>(count) + perRow) crossings.resize(static_cast<std::size_t>(count) + perRow);
-    makeSides(lowerRow, sideLower.data(), sideIndexLower.data(), yMin);
-
-    for (int row = 0; row < height; ++row) {
-        const int y = yMin + row;
-        const std::uint8_t* upperRow = sourceRow(y + 1);
-        PackRow(y + 1, solidUpper.data(), words);
-        std::uint64_t any = 0;
-        for (int w = 0; w < cellWords; ++w) {
-            sideUpper[w] = NeighbourChange(solidUpper.data(), w, words) &
-                           (w == cellWords - 1 ? lastMask : ~std::uint64_t(0));
-            any |= sideUpper[w] | sideLower[w] | (solidLower[w] ^ solidUpper[w]);
-        }
-        if (words > cellWords) any |= solidLower[words - 1] ^ solidUpper[words - 1];
-        if (any != 0) {
-            if (crossings.size() < static_cast<std::size_t>(count) + perRow)
-                crossings.resize(std::max(crossings.size() * 2, static_cast<std::size_t>(count) + perRow));
-            if (crossedCells.size() < static_cast<std::size_t>(cellsFound) + columns)
-                crossedCells.resize(std::max(crossedCells.size() * 2, static_cast<std::size_t>(cellsFound) + columns));
-            Crossing* const pool = crossings.data();
-            CrossedCell* const cellPool = crossedCells.data();
-            std::int32_t* const rise2 = riseIndex.data();
-            const std::int32_t* const upperIndex = sideIndexUpper.data();
-            const std::int32_t* const lowerIndex = sideIndexLower.data();
-            makeSides(upperRow, sideUpper.data(), sideIndexUpper.data(), y + 1);
-
-            // Vertical crossings between the two rows, for sample columns 0..width.
-            for (int w = 0; w < words; ++w) {
-                std::uint64_t m = solidLower[w] ^ solidUpper[w];
-                while (m != 0) {
-                    const int c = w * 64 + std::countr_zero(m);
-                    m &= m - 1;
-                    Crossing& k = pool[count];
-                    k.Position = RiseCrossing(left + c, y, sample(lowerRow, c), sample(upperRow, c));
-                    k.Link[0] = k.Link[1] = -1;
-                    k.Used[0] = k.Used[1] = false;
-                    rise2[c] = count++;
-                }
-            }
-            // Cells with crossings; side 0 of a crossing is the cell below or left of it.
-            for (int w = 0; w < cellWords; ++w) {
-                const std::uint64_t rise = solidLower[w] ^ solidUpper[w];
-                const std::uint64_t riseNext = w + 1 < words ? (solidLower[w + 1] ^ solidUpper[w + 1]) << 63 : 0;
-                const std::uint64_t riseRight = (rise >> 1) | riseNext;
-                const std::uint64_t top = sideUpper[w], bottom = sideLower[w];
-                std::uint64_t m = (top | bottom | rise | riseRight) & (w == cellWords - 1 ? lastMask : ~std::uint64_t(0));
-                while (m != 0) {
-                    const int bit = std::countr_zero(m);
-                    m &= m - 1;
-                    const int c = w * 64 + bit;
-                    CrossedCell& cell = cellPool[cellsFound++];
-                    // Branch-free: every candidate is written, and the slot advances only past
-                    // the sides that have a crossing (top, right, bottom, left order).
-                    const std::int32_t hasTop = static_cast<std::int32_t>((top >> bit) & 1);
-                    const std::int32_t hasRight = static_cast<std::int32_t>((riseRight >> bit) & 1);
-                    const std::int32_t hasBottom = static_cast<std::int32_t>((bottom >> bit) & 1);
-                    const std::int32_t hasLeft = static_cast<std::int32_t>((rise >> bit) & 1);
-                    const std::int32_t t = upperIndex[c] * 2, r = rise2[c + 1] * 2;
-                    const std::int32_t b = lowerIndex[c] * 2 + 1, l = rise2[c] * 2 + 1;
-                    int n = 0;
-                    cell.Refs[n] = t;
-                    n += hasTop;
-                    cell.Refs[n] = r;
-                    n += hasRight;
-                    cell.Refs[n] = b;
-                    n += hasBottom;
-                    cell.Refs[n] = l;  // n is at most 3 here
-                    n += hasLeft;
-                    cell.Count = n;
-                    pointCount += n;
-                    auto link = [pool](std::int32_t from, std::int32_t to) {
-                        pool[from >> 1].Link[from & 1] = to;
-                        pool[to >> 1].Link[to & 1] = from;
-                    };
-                    if (n == 4) {
-                        // Both diagonal cases pair the same way: tl and br are cut off, bl and tr joined.
-                        link(t, l);
-                        link(r, b);
-                    } else {
-                        link(cell.Refs[0], cell.Refs[1]);
-                    }
-                }
-            }
-        }
-        lowerRow = upperRow;
-        std::swap(solidLower, solidUpper);
-        std::swap(sideLower, sideUpper);
-        std::swap(sideIndexLower, sideIndexUpper);
-    }
-    crossingCount = count;
-    crossedCellCount = cellsFound;
-    cellPointCount = pointCount;
+    cellPointCount = static_cast<int>(count);
 }
 
 void Quarn_ColliderBuilder::EnsureCellView() {
     if (cellViewBuilt) return;
     cellViewBuilt = true;
+    pointCountKnown = true;
     cellCount = 0;
     cellPointCount = 0;
     if (width <= 0 || height <= 0) return;
@@ -732,23 +657,124 @@ void Quarn_ColliderBuilder::StoreTracedEdges(bool closed) {
     outlines.push_back(OutlineRange{start, outlinePointCount - start, closed});
 }
 
-int Quarn_ColliderBuilder::WalkCrossings(std::int32_t ref, engine::Vec2* out) {
-    // The same walk as TraceEdge, on shared crossings: a side ref stands for the crossing as seen
-    // from one of its two cells, and Used keeps one flag per cell as the per-cell view does.
-    Crossing* const pool = crossings.data();
-    int n = 0;
-    for (;;) {
-        Crossing& k = pool[ref >> 1];
-        const int side = ref & 1;
-        k.Used[side] = true;
-        out[n++] = k.Position;
-        const int across = side ^ 1;
-        const std::int32_t next = k.Link[across];
-        if (next < 0 || k.Used[across]) return n;
-        k.Used[across] = true;
-        ref = next;
+// The bit rows and alpha bytes of the current range, held in locals for the walk.
+struct Quarn_ColliderBuilder::Grid {
+    const std::uint64_t* rows = solidRows.data();
+    std::uint64_t* usedSide = usedSides.data();
+    std::uint64_t* usedRise = usedRises.data();
+    int words = rowWords;
+    int cellsX = width, cellsY = height;
+    int left = xMin, bottom = yMin;
+    const std::uint8_t* bytes = pixels;
+    int stride = pixelsW;
+    int readL = pixelsL, readR = pixelsR, readB = pixelsB, readT = pixelsT;
+    bool binary = binaryMode;
+
+    // Bits c and c + 1 of bit row r, read as two bytes: the bits of a row are little-endian words,
+    // so bit c is bit c % 8 of byte c / 8. The rows end with a spare word, so the second byte is
+    // always readable.
+    int Pair(int c, int r) const {
+        const std::uint64_t* row = rows + static_cast<std::ptrdiff_t>(r) * words;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::uint16_t two;
+            std::memcpy(&two, reinterpret_cast<const std::uint8_t*>(row) + (c >> 3), sizeof two);
+            return (two >> (c & 7)) & 3;
+        } else {
+            const int d = c + 1;
+            return static_cast<int>(((row[c >> 6] >> (c & 63)) & 1) | (((row[d >> 6] >> (d & 63)) & 1) << 1));
+        }
     }
-}
+    // Corner bits of cell (c, r): 1 bottom-left, 2 bottom-right, 4 top-left, 8 top-right.
+    int Corners(int c, int r) const { return Pair(c, r) | (Pair(c, r + 1) << 2); }
+
+    // Byte of sample (column, row) of the range, 0 outside the readable window.
+    std::uint8_t Byte(int column, int row) const {
+        const int x = left + column, y = bottom + row;
+        const bool inside = static_cast<unsigned>(x - readL) < static_cast<unsigned>(readR - readL) &&
+                            static_cast<unsigned>(y - readB) < static_cast<unsigned>(readT - readB);
+        return inside ? bytes[x + static_cast<std::ptrdiff_t>(y) * stride] : std::uint8_t(0);
+    }
+
+    // The crossing on a side of cell (c, r) lies between its first sample, (c + 1, r) on the right
+    // side, (c, r + 1) on the top and (c, r) otherwise, and the next sample to the right (top and
+    // bottom: a side crossing) or above (left and right: a rise crossing).
+    static int FirstX(int c, int side) { return c + (side == kRight ? 1 : 0); }
+    static int FirstY(int r, int side) { return r + (side == kTop ? 1 : 0); }
+    static bool AlongRow(int side) { return (side & 1) == 0; }
+
+    template <bool Binary>
+    engine::Vec2 PositionOf(int c, int r, int side) const {
+        const int ax = FirstX(c, side), ay = FirstY(r, side);
+        float a, b;
+        if constexpr (Binary) {
+            // 0 and 1 always cross halfway; the division gives exactly that.
+            a = 1.0f;
+            b = 0.0f;
+        } else {
+            a = ToValue(Byte(ax, ay), false);
+            b = AlongRow(side) ? ToValue(Byte(ax + 1, ay), false) : ToValue(Byte(ax, ay + 1), false);
+        }
+        if (AlongRow(side)) return SideCrossing(left + ax, bottom + ay, a, b);
+        return RiseCrossing(left + ax, bottom + ay, a, b);
+    }
+    engine::Vec2 Position(int c, int r, int side) const {
+        return binary ? PositionOf<true>(c, r, side) : PositionOf<false>(c, r, side);
+    }
+
+    // Marks the crossing taken; returns whether it was taken already.
+    bool Take(int c, int r, int side) const {
+        const int ax = FirstX(c, side), ay = FirstY(r, side);
+        std::uint64_t* word = (AlongRow(side) ? usedSide : usedRise) + static_cast<std::ptrdiff_t>(ay) * words + (ax >> 6);
+        const std::uint64_t mask = std::uint64_t(1) << (ax & 63);
+        const bool taken = (*word & mask) != 0;
+        *word |= mask;
+        return taken;
+    }
+
+    // From the crossing on this side of cell (c, r), across it into the neighbour cell, on to the
+    // crossing that cell pairs it with, and so on; positions go to buffer from offset (grown as
+    // needed). The walk ends past the range, or at a crossing taken before: the start's partner,
+    // which closes the loop. fromTaken: the first crossing was taken already (the partner, at the
+    // start of the second half of a trace). Returns the points written.
+    int Walk(int c, int r, int side, bool fromTaken, std::vector<engine::Vec2>& buffer, int offset,
+             bool& closed) const {
+        return binary ? WalkAs<true>(c, r, side, fromTaken, buffer, offset, closed)
+                      : WalkAs<false>(c, r, side, fromTaken, buffer, offset, closed);
+    }
+
+    template <bool Binary>
+    int WalkAs(int c, int r, int side, bool fromTaken, std::vector<engine::Vec2>& buffer, int offset,
+               bool& closed) const {
+        if (buffer.size() < static_cast<std::size_t>(offset) + 64) buffer.resize(static_cast<std::size_t>(offset) + 64);
+        engine::Vec2* base = buffer.data();
+        engine::Vec2* out = base + offset;
+        engine::Vec2* end = base + buffer.size();
+        closed = false;
+        for (;;) {
+            if (out == end) {
+                const std::ptrdiff_t written = out - base;
+                buffer.resize(buffer.size() * 2);
+                base = buffer.data();
+                out = base + written;
+                end = base + buffer.size();
+            }
+            *out++ = PositionOf<Binary>(c, r, side);
+            if (Take(c, r, side) && !fromTaken) {
+                closed = true;
+                break;
+            }
+            fromTaken = false;
+            // Steps and the opposite side by arithmetic: table loads here lengthen every step.
+            c += (side & 1) != 0 ? 2 - side : 0;
+            r += (side & 1) != 0 ? 0 : 1 - side;
+            if (static_cast<unsigned>(c) >= static_cast<unsigned>(cellsX) ||
+                static_cast<unsigned>(r) >= static_cast<unsigned>(cellsY))
+                break;
+            side = kExit.side[Corners(c, r)][side ^ 2];
+        }
+        return static_cast<int>(out - (base + offset));
+    }
+};
 
 int Quarn_ColliderBuilder::TraceCellView(OutlineForm form, float detail) {
     const bool polygon = form == OutlineForm::Polygon;
@@ -810,38 +836,75 @@ int Quarn_ColliderBuilder::TraceOutlines(OutlineForm form, float detail) {
 
     const bool polygon = form == OutlineForm::Polygon;
     const int minimumPoints = polygon ? 3 : 2;
-    // Every step of a walk uses up a crossing side, so twice their number bounds every buffer.
-    const std::size_t bound = 2 * static_cast<std::size_t>(cellPointCount) + 4;
-    if (outlinePoints.size() < bound) outlinePoints.resize(bound);
-    if (walkPoints.size() < bound) walkPoints.resize(bound);
-    engine::Vec2* const out = outlinePoints.data();
-    engine::Vec2* const walk = walkPoints.data();
-    Crossing* const pool = crossings.data();
-    for (int c = 0; c < crossedCellCount; ++c) {
-        const CrossedCell& cell = crossedCells[static_cast<std::size_t>(c)];
-        for (int i = 0; i < cell.Count; ++i) {
-            const std::int32_t ref = cell.Refs[i];
-            if (pool[ref >> 1].Used[ref & 1]) continue;
-            // As TraceEdges: the partner is taken first, the walk away from ref goes to the front
-            // (so it is reversed here), the walk away from the partner to the back.
-            const std::int32_t partner = pool[ref >> 1].Link[ref & 1];
-            pool[partner >> 1].Used[partner & 1] = true;
-            const int front = WalkCrossings(ref, walk);
-            const int start = outlinePointCount;
-            engine::Vec2* points = out + start;
-            for (int k = 0; k < front; ++k) points[k] = walk[front - 1 - k];
-            int count = front + WalkCrossings(partner, points + front);
+    if (!rowsReady) return 0;
+    const Grid grid;
+    const int words = rowWords;
+    const int cellWords = (width + 63) / 64;
+    const std::uint64_t lastMask = (width % 64) == 0 ? ~std::uint64_t(0) : (std::uint64_t(1) << (width % 64)) - 1;
+    const std::uint64_t* const rows = solidRows.data();
 
-            const bool closed = count >= 3 && SamePosition(points[0], points[count - 1]);
-            if (polygon && closed) count -= 1;
-            count = WeldPoints(points, count);
-            count = OptimizePoints(points, count, detail);
-            if (count >= minimumPoints) {
-                outlines.push_back(OutlineRange{start, count, closed});
-                outlinePointCount += count;
+    // Cells are tried row by row, left to right, each cell's crossings in the order top, right,
+    // bottom, left; an untaken crossing starts a trace. The free crossings of a whole word of cells
+    // come from the solid and used bits at once, and again after every trace.
+    for (int r = 0; r < height; ++r) {
+        const std::uint64_t* lower = rows + static_cast<std::ptrdiff_t>(r) * words;
+        const std::uint64_t* upper = lower + words;
+        const std::uint64_t* usedBelow = usedSides.data() + static_cast<std::ptrdiff_t>(r) * words;
+        const std::uint64_t* usedAbove = usedBelow + words;
+        const std::uint64_t* usedRise = usedRises.data() + static_cast<std::ptrdiff_t>(r) * words;
+        for (int w = 0; w < cellWords; ++w) {
+            const std::uint64_t cellMask = w == cellWords - 1 ? lastMask : ~std::uint64_t(0);
+            const std::uint64_t top = NeighbourChange(upper, w, words) & cellMask;
+            const std::uint64_t bottom = NeighbourChange(lower, w, words) & cellMask;
+            const std::uint64_t rise = lower[w] ^ upper[w];
+            const std::uint64_t riseNext = w + 1 < words ? (lower[w + 1] ^ upper[w + 1]) << 63 : 0;
+            if ((top | bottom | rise | riseNext) == 0) continue;
+            for (;;) {
+                const std::uint64_t usedRiseRight = (usedRise[w] >> 1) | (w + 1 < words ? usedRise[w + 1] << 63 : 0);
+                const std::uint64_t freeTop = top & ~usedAbove[w];
+                const std::uint64_t freeBottom = bottom & ~usedBelow[w];
+                const std::uint64_t freeLeft = rise & ~usedRise[w] & cellMask;
+                const std::uint64_t freeRight = ((rise >> 1) | riseNext) & ~usedRiseRight & cellMask;
+                const std::uint64_t free = freeTop | freeRight | freeBottom | freeLeft;
+                if (free == 0) break;
+                const int bit = std::countr_zero(free);
+                const int c = w * 64 + bit;
+                const int start = ((freeTop >> bit) & 1)     ? kTop
+                                  : ((freeRight >> bit) & 1) ? kRight
+                                  : ((freeBottom >> bit) & 1) ? kBottom
+                                                              : kLeft;
+                const int partner = kExit.side[grid.Corners(c, r)][start];
+                // As the cell-by-cell trace: the partner is taken first, the walk away from the
+                // start goes to the front (so it is reversed here), the walk away from the partner
+                // to the back; a closed loop gives the partner once more at the end.
+                grid.Take(c, r, partner);
+                bool closed = false;
+                const int front = grid.Walk(c, r, start, false, walkPoints, 0, closed);
+                const int first = outlinePointCount;
+                const std::size_t frontEnd = static_cast<std::size_t>(first + front) + 1;
+                if (outlinePoints.size() < frontEnd) outlinePoints.resize(std::max(frontEnd, outlinePoints.size() * 2));
+                std::reverse_copy(walkPoints.begin(), walkPoints.begin() + front, outlinePoints.begin() + first);
+                int count = front;
+                if (closed) {
+                    outlinePoints[static_cast<std::size_t>(first + count++)] = grid.Position(c, r, partner);
+                } else {
+                    bool unused = false;
+                    count += grid.Walk(c, r, partner, true, outlinePoints, first + front, unused);
+                }
+
+                engine::Vec2* points = outlinePoints.data() + first;
+                const bool loop = count >= 3 && SamePosition(points[0], points[count - 1]);
+                if (polygon && loop) count -= 1;
+                count = WeldPoints(points, count);
+                count = OptimizePoints(points, count, detail);
+                if (count >= minimumPoints) {
+                    outlines.push_back(OutlineRange{first, count, loop});
+                    outlinePointCount += count;
+                }
             }
         }
     }
+    rowsReady = false;
     tracedEdges.Clear();
     return static_cast<int>(outlines.size());
 }
@@ -865,17 +928,13 @@ void Quarn_ColliderBuilder::Reset() {
     cellPoints = {};
     cellViewBuilt = false;
     binaryMode = false;
-    crossings = {};
-    crossingCount = 0;
-    crossedCells = {};
-    crossedCellCount = 0;
-    solidLower = {};
-    solidUpper = {};
-    sideLower = {};
-    sideUpper = {};
-    sideIndexLower = {};
-    sideIndexUpper = {};
-    riseIndex = {};
+    rowsReady = false;
+    rowsLoaded = false;
+    pointCountKnown = true;
+    rowWords = 0;
+    solidRows = {};
+    usedSides = {};
+    usedRises = {};
     walkPoints = {};
     outlinePointCount = 0;
     tracedEdges = Quarn_LinkedList<Point*>();
@@ -894,7 +953,10 @@ void Quarn_ColliderBuilder::Reset() {
 
 Quarn_LinkedList<Quarn_ColliderBuilder::Point*>& Quarn_ColliderBuilder::TracedEdges() { return tracedEdges; }
 int Quarn_ColliderBuilder::CellCount() { return cellCount; }
-int Quarn_ColliderBuilder::CellPointCount() { return cellPointCount; }
+int Quarn_ColliderBuilder::CellPointCount() {
+    if (!pointCountKnown) CountCrossings();
+    return cellPointCount;
+}
 
 Quarn_ColliderBuilder::Cell* Quarn_ColliderBuilder::CellAt(int index) {
     EnsureCellView();

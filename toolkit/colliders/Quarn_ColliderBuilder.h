@@ -67,7 +67,8 @@ public:
     };
 
     /// Fills the workspace with the marching cells of block [newXMin, newXMax) x [newYMin, newYMax)
-    /// of row-major alpha data (alphaWidth x alphaHeight bytes, referenced until the next call).
+    /// of row-major alpha data (alphaWidth x alphaHeight bytes, read until the outlines are traced:
+    /// they must stay alive and unchanged until then).
     /// cutEdges false closes outlines along the block border; true lets them run on into the
     /// neighbouring blocks. binary snaps samples to 0/1 first. Data that is missing or shorter than
     /// alphaWidth x alphaHeight leaves an empty workspace.
@@ -155,22 +156,6 @@ private:
         bool Closed;
     };
 
-    // One crossing shared by the two cells beside its side; side 0 is the cell below (or left of)
-    // it, side 1 the cell above (or right of) it. Link[s] is the crossing that the outline
-    // continues to inside the cell on side s, as index * 2 + that crossing's own side for the
-    // same cell; -1 where that cell is outside the range. Used[s] is the per-cell used flag.
-    struct Crossing {
-        engine::Vec2 Position;
-        std::int32_t Link[2];
-        bool Used[2];
-    };
-    // A cell with crossings: its crossings in creation order (top, right, bottom, left), each as
-    // index * 2 + side.
-    struct CrossedCell {
-        std::int32_t Refs[4];
-        std::int32_t Count;
-    };
-
     static void StoreTracedEdges(bool closed);
     // Samples of row y for columns xMin..xMax, zero outside the pixel window and past xMax.
     static void LoadRow(int y, std::vector<std::uint8_t>& row);
@@ -183,14 +168,16 @@ private:
     static Content WindowContent();
     // The trace of a fully solid block closed along its border, straight from its border pixels.
     static int TraceSolidWindow(OutlineForm form, float detail);
-    // Crossings and crossed cells of the current range.
+    // Solid bits of every sample row of the current range, and its crossing count.
     static void CalculateCrossings();
+    // The crossing count of CellPointCount, from the solid bits, when first asked for.
+    static void CountCrossings();
+    // The walk over the bit rows (defined with the builder).
+    struct Grid;
     // The per-cell view of the current range, built once per Calculate on first use.
     static void EnsureCellView();
     // The trace over the per-cell view, used once that view exists.
     static int TraceCellView(OutlineForm form, float detail);
-    // Appends the walk from crossing side ref to outlinePoints; returns the points added.
-    static int WalkCrossings(std::int32_t ref, engine::Vec2* out);
 
     static int xMin, xMax, yMin, yMax;
     static int width, height;
@@ -209,15 +196,14 @@ private:
     static int pixelsL, pixelsR, pixelsB, pixelsT;
     static int pixelsW;
 
-    static std::vector<Crossing> crossings;
-    static int crossingCount;
-    static std::vector<CrossedCell> crossedCells;
-    static int crossedCellCount;
-    static std::vector<std::uint8_t> rowLower, rowUpper;        // sample rows under and over the cells
-    static std::vector<std::uint64_t> solidLower, solidUpper;   // the same rows as solid bits
-    static std::vector<std::uint64_t> sideLower, sideUpper;     // bit c: crossing between samples c, c + 1
-    static std::vector<std::int32_t> sideIndexLower, sideIndexUpper;  // crossing index at those bits
-    static std::vector<std::int32_t> riseIndex;  // crossing index between the two rows, per column
+    static std::vector<std::uint8_t> rowLower, rowUpper;  // sample rows of the per-cell view
+    static bool rowsReady;                       // the rows below hold an untraced Calculate
+    static bool rowsLoaded;                      // ... or a traced one (they still give the count)
+    static bool pointCountKnown;                 // cellPointCount is up to date
+    static int rowWords;                         // words per bit row: samples 0..width
+    static std::vector<std::uint64_t> solidRows;  // bit c of row r: sample (c, r) is 128 or more
+    static std::vector<std::uint64_t> usedSides;  // bit c of row r: crossing between samples c, c + 1 taken
+    static std::vector<std::uint64_t> usedRises;  // bit c of row r: crossing between rows r, r + 1 taken
     static std::vector<engine::Vec2> walkPoints;
     static std::vector<engine::Vec2> outlinePoints;
     static int outlinePointCount;

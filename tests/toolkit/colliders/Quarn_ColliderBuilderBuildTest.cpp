@@ -35,10 +35,13 @@ protected:
         ColliderBuilderTest::TearDown();
     }
 
-    static void Calculate(const AlphaImage& image, bool cutEdges) {
-        Quarn_ColliderBuilder::Calculate(image.data, image.width, image.height, 0, image.width, 0, image.height,
-                                         cutEdges, true);
+    // The builder reads the alpha data until the outlines are traced, so the image is kept here.
+    void Calculate(AlphaImage image, bool cutEdges) {
+        calculated = std::move(image);
+        Quarn_ColliderBuilder::Calculate(calculated.data, calculated.width, calculated.height, 0, calculated.width,
+                                         0, calculated.height, cutEdges, true);
     }
+    AlphaImage calculated{0, 0};
 
     static void EndFrame() { engine::Scene::active().endOfFrame(); }
 

@@ -1,11 +1,12 @@
 // needs: none
 // Sprite collider cost on a 2048 x 1024 terrain in 64-pixel blocks (polygon form):
 //   FullBuild            every block traced and written, without and with the physics fixtures
-//   IncrementalVsFull    rebuilding the blocks around one 128 x 128 stamp against a full build,
-//                        interleaved; counter "ratio" (target below 0.02)
-//   FixtureWriterVsBox2D writing the same outlines through the collider components and one step,
-//                        against bare Box2D chain loops and one step, interleaved; counter "ratio"
-//                        (target at most 1.2)
+//   IncrementalVsFull    rebuilding the blocks around one 128 x 128 stamp (the crater put in and
+//                        taken out again by turns) against a full build that writes every
+//                        outline anew, interleaved; counter "ratio" (target below 0.02)
+//   FixtureWriterVsBox2D writing the outlines into emptied collider components and one step,
+//                        against creating bare Box2D chain loops and one step, interleaved;
+//                        counter "ratio" (target at most 1.2)
 // Quote the ratios: the machines are shared and noisy.
 #include <algorithm>
 #include <chrono>
@@ -94,6 +95,13 @@ void FullBuild(benchmark::State& state, bool fixtures) {
     t.colliders->RebuildAllColliders();
     engine::Physics::step(kStep);
     for (auto _ : state) {
+        // Every outline is written anew: the colliders are emptied first, untimed (an outline
+        // written again unchanged would keep its fixtures).
+        state.PauseTiming();
+        for (const auto& cell : t.colliders->Cells())
+            if (cell.Collider) cell.Collider->setPathCount(0);
+        if (fixtures) engine::Physics::step(kStep);
+        state.ResumeTiming();
         t.colliders->RebuildAllColliders();
         // The step builds the fixtures of every rewritten collider (and empties the broad phase's
         // move buffer, which would otherwise grow from one iteration to the next).
@@ -128,19 +136,41 @@ void IncrementalVsFull(benchmark::State& state, bool fixtures) {
     for (int i = 0; i < 20; ++i) engine::Physics::step(kStep);
     const double idleStep = Seconds(idleFrom, Clock::now()) / 20;
 
+    // Both states of the crater's rectangle: the incremental rebuild flips between them, so every
+    // round rebuilds after a real change (blocks whose outline stays the same keep their fixtures).
+    const std::vector<std::uint8_t> before = TerrainAlpha();
+    const std::vector<std::uint8_t> after = t.sprite->AlphaData();
+    auto setCrater = [&](bool stamped) {
+        const std::vector<std::uint8_t>& from = stamped ? after : before;
+        std::vector<std::uint8_t>& alpha = t.sprite->AlphaData();
+        for (int y = std::max(rect.YMin, 0); y <= std::min(rect.YMax, kHeight - 1); ++y)
+            for (int x = std::max(rect.XMin, 0); x <= std::min(rect.XMax, kWidth - 1); ++x)
+                alpha[std::size_t(x) + std::size_t(y) * kWidth] = from[std::size_t(x) + std::size_t(y) * kWidth];
+    };
+    bool stamped = true;
+
     double full = 0, incremental = 0;
     for (auto _ : state) {
+        // The full build writes every outline anew: the colliders are emptied first, untimed.
+        for (const auto& cell : t.colliders->Cells())
+            if (cell.Collider) cell.Collider->setPathCount(0);
+        if (fixtures) engine::Physics::step(kStep);
         const auto t0 = Clock::now();
         t.colliders->RebuildAllColliders();
         if (fixtures) engine::Physics::step(kStep);
         const auto t1 = Clock::now();
+        stamped = !stamped;
+        setCrater(stamped);
+        const auto t2 = Clock::now();
         t.colliders->RebuildColliders(rect.XMin, rect.XMax, rect.YMin, rect.YMax);
         if (fixtures) engine::Physics::step(kStep);
-        const auto t2 = Clock::now();
+        const auto t3 = Clock::now();
         full += Seconds(t0, t1);
-        incremental += Seconds(t1, t2);
-        state.SetIterationTime(Seconds(t0, t2));
+        incremental += Seconds(t2, t3);
+        state.SetIterationTime(Seconds(t0, t1) + Seconds(t2, t3));
     }
+    setCrater(true);
+    t.colliders->RebuildColliders(rect.XMin, rect.XMax, rect.YMin, rect.YMax);
     const int blocksX = (rect.XMax + 1) / kCellSize - std::max(rect.XMin - 1, 0) / kCellSize + 1;
     const int blocksY = (rect.YMax + 1) / kCellSize - std::max(rect.YMin - 1, 0) / kCellSize + 1;
     state.counters["blocks_rebuilt"] = double(blocksX * blocksY);
@@ -219,6 +249,13 @@ void FixtureWriterVsBox2D(benchmark::State& state) {
     std::vector<engine::PolygonCollider*> colliders;
     for (const auto& block : traced.blocks)
         colliders.push_back(block.empty() ? nullptr : child->addComponent<engine::PolygonCollider>());
+    // Emptied first, untimed, so that every round creates every fixture anew as the bare side does
+    // (the same outline written again would keep its fixtures).
+    auto clearOurs = [&] {
+        for (engine::PolygonCollider* c : colliders)
+            if (c != nullptr) c->setPathCount(0);
+        engine::Physics::step(kStep);
+    };
     auto writeOurs = [&] {
         for (std::size_t b = 0; b < traced.blocks.size(); ++b) {
             engine::PolygonCollider* c = colliders[b];
@@ -240,8 +277,11 @@ void FixtureWriterVsBox2D(benchmark::State& state) {
         }
     b2World bare(b2Vec2(0.0f, -9.81f));
     b2Body* body = nullptr;
-    auto writeBare = [&] {
+    auto clearBare = [&] {
         if (body != nullptr) bare.DestroyBody(body);
+        body = nullptr;
+    };
+    auto writeBare = [&] {
         b2BodyDef def;
         body = bare.CreateBody(&def);
         for (const auto& loop : worldLoops) {
@@ -256,14 +296,17 @@ void FixtureWriterVsBox2D(benchmark::State& state) {
     writeBare();
     double ours = 0, box2d = 0;
     for (auto _ : state) {
+        clearOurs();
         const auto t0 = Clock::now();
         writeOurs();
         const auto t1 = Clock::now();
-        writeBare();
+        clearBare();
         const auto t2 = Clock::now();
+        writeBare();
+        const auto t3 = Clock::now();
         ours += Seconds(t0, t1);
-        box2d += Seconds(t1, t2);
-        state.SetIterationTime(Seconds(t0, t2));
+        box2d += Seconds(t2, t3);
+        state.SetIterationTime(Seconds(t0, t1) + Seconds(t2, t3));
     }
     state.counters["loops"] = double(traced.loops);
     state.counters["points"] = double(traced.points);
@@ -280,11 +323,9 @@ void FixtureWriterVsBox2D(benchmark::State& state) {
 BENCHMARK(FixtureWriterVsBox2D)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- peers ----------------------------------------------------------------------------------
-// Contour tracing and marching squares of other libraries (OpenCV, Chipmunk2D) are measured in a
-// program of their own, bench/toolkit_colliders_peers.cpp with "// needs: opencv chipmunk" on its
-// first line, so that this program keeps building without them. Use the same terrain
-// (MakeTerrainAlpha: 2048 x 1024, seed 12345), the same 64-pixel blocks and the 0.5 threshold, and
-// report ratios against the trace of FullBuild/no_fixtures.
+// Contour tracing and marching squares of other libraries are measured in programs of their own
+// (peers_collider_opencv.cpp, peers_collider_chipmunk.cpp, each with a "// needs:" first line), so
+// that this program keeps building without them. They use the same terrain and blocks.
 
 }  // namespace
 

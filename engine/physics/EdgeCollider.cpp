@@ -1,5 +1,6 @@
 #include "engine/physics/EdgeCollider.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -12,13 +13,14 @@ void EdgeCollider::describe(TypeBuilder<EdgeCollider>& t) {
     t.field("Closed", &EdgeCollider::closed_);
 }
 
-void EdgeCollider::setPoints(const std::vector<Vec2>& points) {
+void EdgeCollider::setPoints(std::span<const Vec2> points) {
     for (Vec2 p : points)
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
             Log::error("edge collider on '" + object().name() + "': a point is not finite; ignored");
             return;
         }
-    points_ = points;
+    if (std::equal(points_.begin(), points_.end(), points.begin(), points.end())) return;
+    points_.assign(points.begin(), points.end());
     markShapeDirty();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A chain of segments through points in the object's local space, open or closed. Segments are
 // two-sided and have no area or mass; a closed chain counts its inside for queries.
+#include <span>
 #include <vector>
 
 #include "engine/physics/Collider.h"
@@ -13,8 +14,10 @@ public:
 
     /// The chain's points in local units. Default (-0.5, 0), (0.5, 0).
     const std::vector<Vec2>& points() const { return points_; }
-    /// Replaces the points. Points that are not finite refuse the call (logged).
-    void setPoints(const std::vector<Vec2>& points);
+    /// Replaces the points. Points that are not finite refuse the call (logged). The same points
+    /// again change nothing: the fixtures are not rebuilt for them.
+    void setPoints(std::span<const Vec2> points);
+    void setPoints(const std::vector<Vec2>& points) { setPoints(std::span<const Vec2>(points)); }
     /// Number of points.
     int pointCount() const { return static_cast<int>(points_.size()); }
     /// A closed chain also joins its last point to its first. Default false.

@@ -17,7 +17,7 @@ void PolygonCollider::setPathCount(int count) {
     markShapeDirty();
 }
 
-bool PolygonCollider::acceptable(int index, const std::vector<Vec2>& points) const {
+bool PolygonCollider::acceptable(int index, std::span<const Vec2> points) const {
     if (index < 0 || index >= pathCount()) {
         Log::error("polygon collider on '" + object().name() + "': path " + std::to_string(index) +
                    " is out of range (" + std::to_string(pathCount()) + " paths); ignored");
@@ -32,15 +32,19 @@ bool PolygonCollider::acceptable(int index, const std::vector<Vec2>& points) con
     return true;
 }
 
-void PolygonCollider::setPath(int index, const std::vector<Vec2>& points) {
+void PolygonCollider::setPath(int index, std::span<const Vec2> points) {
     if (!acceptable(index, points)) return;
-    paths_[static_cast<size_t>(index)] = points;
+    std::vector<Vec2>& path = paths_[static_cast<size_t>(index)];
+    if (std::equal(path.begin(), path.end(), points.begin(), points.end())) return;
+    path.assign(points.begin(), points.end());
     markShapeDirty();
 }
 
 void PolygonCollider::setPath(int index, std::vector<Vec2>&& points) {
     if (!acceptable(index, points)) return;
-    paths_[static_cast<size_t>(index)] = std::move(points);
+    std::vector<Vec2>& path = paths_[static_cast<size_t>(index)];
+    if (path == points) return;
+    path = std::move(points);
     markShapeDirty();
 }
 

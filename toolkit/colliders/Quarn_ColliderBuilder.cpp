@@ -431,7 +431,7 @@ void Quarn_ColliderBuilder::CompileTracedEdges(Quarn_PolygonSpriteCollider::Cell
     if (collider == nullptr) return;
     if (pathIndex >= collider->pathCount()) collider->setPathCount(pathIndex + 1);
     const Outline outline = GetOutline(pathIndex);
-    collider->setPath(pathIndex, std::vector<engine::Vec2>(outline.Points.begin(), outline.Points.end()));
+    collider->setPath(pathIndex, outline.Points);
 }
 
 void Quarn_ColliderBuilder::CompileTracedEdges(engine::SceneObject* sceneObject,
@@ -440,7 +440,7 @@ void Quarn_ColliderBuilder::CompileTracedEdges(engine::SceneObject* sceneObject,
     engine::EdgeCollider* collider = cell->GetCollider(sceneObject, pathIndex);
     if (collider == nullptr) return;
     const Outline outline = GetOutline(pathIndex);
-    collider->setPoints(std::vector<engine::Vec2>(outline.Points.begin(), outline.Points.end()));
+    collider->setPoints(outline.Points);
 }
 
 void Quarn_ColliderBuilder::LoadRow(int y, std::vector<std::uint8_t>& row) {

@@ -15,7 +15,7 @@ void DestroyCollider(engine::Ref<engine::EdgeCollider>& entry) {
         // physics world now, so that bodies and rays see the change at once. Emptied as well, so
         // that a clone made before the end of the frame copies nothing of it.
         collider->setEnabled(false);
-        collider->setPoints({});
+        collider->setPoints(std::span<const engine::Vec2>());
         Quarn_Helper::Destroy(collider);
     }
     entry.reset();

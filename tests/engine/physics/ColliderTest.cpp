@@ -229,3 +229,39 @@ TEST_F(ColliderTest, ScaleToZeroOrHugeDropsShapesQuietly) {
 }
 
 }  // namespace
+
+TEST_F(ColliderTest, WritingTheSameOutlineAgainKeepsTheFixtures) {
+    // Collider rebuilds rewrite every block's outline; an unchanged one must cost no fixture work.
+    // A mark put on the built fixture shows whether it survived.
+    auto* poly = object("Poly")->addComponent<PolygonCollider>();
+    const std::vector<Vec2> square = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    poly->setPoints(square);
+    auto* edge = object("Edge")->addComponent<EdgeCollider>();
+    const std::vector<Vec2> chain = {{3, 0}, {4, 0}, {4, 1}};
+    edge->setPoints(chain);
+    ASSERT_EQ(poly->fixtureCount(), 1) << "the square is built";
+    ASSERT_GT(edge->fixtureCount(), 0) << "the chain is built";
+    auto mark = [](Collider* c) { c->anchorBody()->GetFixtureList()->SetFriction(0.123f); };
+    auto marked = [](Collider* c) {
+        for (b2Fixture* f = c->anchorBody()->GetFixtureList(); f != nullptr; f = f->GetNext())
+            if (f->GetFriction() == 0.123f) return true;
+        return false;
+    };
+    mark(poly);
+    mark(edge);
+
+    poly->setPath(0, std::span<const Vec2>(square));
+    poly->setPoints(square);
+    edge->setPoints(chain);
+    Physics::step(0.02f);
+    EXPECT_TRUE(marked(poly)) << "the same path again keeps the polygon's fixture";
+    EXPECT_TRUE(marked(edge)) << "the same points again keep the chain's fixture";
+
+    poly->setPath(0, {{0, 0}, {2, 0}, {2, 1}, {0, 1}});
+    edge->setPoints({{3, 0}, {4, 0}, {4, 2}});
+    Physics::step(0.02f);
+    EXPECT_FALSE(marked(poly)) << "a changed path rebuilds the polygon's fixture";
+    EXPECT_FALSE(marked(edge)) << "changed points rebuild the chain's fixture";
+    EXPECT_EQ(poly->path(0)[1], Vec2(2, 0)) << "the changed path is kept";
+    EXPECT_EQ(edge->points()[2], Vec2(4, 2)) << "the changed points are kept";
+}

@@ -90,23 +90,49 @@ int WeldPoints(engine::Vec2* points, int count) {
     return kept + 1;
 }
 
+// dirs[i] = Normalised(points[i + 1] - points[i]) for i < n, four at a time where the machine
+// allows: the packed square roots and divisions round exactly as the single ones do.
+void StepDirections(const engine::Vec2* points, int n, engine::Vec2* dirs) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128 epsilon = _mm_set1_ps(kNormaliseEpsilon);
+    for (; i + 4 <= n; i += 4) {
+        const float* p = &points[i].x;
+        const __m128 a0 = _mm_loadu_ps(p), a1 = _mm_loadu_ps(p + 4);
+        const __m128 b0 = _mm_loadu_ps(p + 2), b1 = _mm_loadu_ps(p + 6);
+        const __m128 d0 = _mm_sub_ps(b0, a0), d1 = _mm_sub_ps(b1, a1);
+        const __m128 dx = _mm_shuffle_ps(d0, d1, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 dy = _mm_shuffle_ps(d0, d1, _MM_SHUFFLE(3, 1, 3, 1));
+        const __m128 length = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
+        const __m128 keep = _mm_cmpgt_ps(length, epsilon);
+        const __m128 nx = _mm_and_ps(keep, _mm_div_ps(dx, length));
+        const __m128 ny = _mm_and_ps(keep, _mm_div_ps(dy, length));
+        float* out = &dirs[i].x;
+        _mm_storeu_ps(out, _mm_unpacklo_ps(nx, ny));
+        _mm_storeu_ps(out + 4, _mm_unpackhi_ps(nx, ny));
+    }
+#endif
+    for (; i < n; ++i) dirs[i] = Normalised(points[i + 1] - points[i]);
+}
+
 // Removes points where the run turns by less than detail (a cosine) allows; returns the count kept.
-int OptimizePoints(engine::Vec2* points, int count, float detail) {
+// dirs is scratch room for count directions.
+int OptimizePoints(engine::Vec2* points, int count, float detail, engine::Vec2* dirs) {
     if (detail >= 1.0f || count <= 2) return count;
+    // The direction out of each point, from the points as they are before any is dropped; the
+    // direction into a candidate is its predecessor's, unless that was dropped.
+    StepDirections(points, count - 2, dirs);
     engine::Vec2 anchor = points[0];
     int kept = 1;
     int candidate = 1;
-    // After a kept point the next incoming direction is this outgoing one, already normalised.
-    bool haveIncoming = false;
-    engine::Vec2 incoming{0, 0};
+    bool anchorBefore = true;  // the anchor is the point just before the candidate
     for (; candidate + 1 != count - 1; ++candidate) {
         const engine::Vec2 here = points[candidate];
-        const engine::Vec2 d1 = haveIncoming ? incoming : Normalised(here - anchor);
-        const engine::Vec2 d2 = Normalised(points[candidate + 1] - here);
-        haveIncoming = !(glm::dot(d1, d2) > detail);
-        if (haveIncoming) {
+        const engine::Vec2 d1 = anchorBefore ? dirs[candidate - 1] : Normalised(here - anchor);
+        const engine::Vec2 d2 = dirs[candidate];
+        anchorBefore = !(glm::dot(d1, d2) > detail);
+        if (anchorBefore) {
             anchor = here;
-            incoming = d2;
             points[kept++] = here;
         }
     }
@@ -797,6 +823,11 @@ int Quarn_ColliderBuilder::TraceCellView(OutlineForm form, float detail) {
     return static_cast<int>(outlines.size());
 }
 
+engine::Vec2* Quarn_ColliderBuilder::Scratch(int count) {
+    if (walkPoints.size() < static_cast<std::size_t>(count)) walkPoints.resize(static_cast<std::size_t>(count));
+    return walkPoints.data();
+}
+
 int Quarn_ColliderBuilder::TraceSolidWindow(OutlineForm form, float detail) {
     // The walk over a fully solid block, without crossings: it starts at the bottom-left corner
     // cell's right crossing and runs counter-clockwise, bottom, right, top, left, just as the
@@ -819,7 +850,7 @@ int Quarn_ColliderBuilder::TraceSolidWindow(OutlineForm form, float detail) {
     points[n] = points[0];
     int count = form == OutlineForm::Polygon ? n : n + 1;
     count = WeldPoints(points, count);
-    count = OptimizePoints(points, count, detail);
+    count = OptimizePoints(points, count, detail, Scratch(count));
     if (count >= (form == OutlineForm::Polygon ? 3 : 2)) {
         outlines.push_back(OutlineRange{0, count, true});
         outlinePointCount = count;
@@ -896,7 +927,7 @@ int Quarn_ColliderBuilder::TraceOutlines(OutlineForm form, float detail) {
                 const bool loop = count >= 3 && SamePosition(points[0], points[count - 1]);
                 if (polygon && loop) count -= 1;
                 count = WeldPoints(points, count);
-                count = OptimizePoints(points, count, detail);
+                count = OptimizePoints(points, count, detail, Scratch(count));
                 if (count >= minimumPoints) {
                     outlines.push_back(OutlineRange{first, count, loop});
                     outlinePointCount += count;

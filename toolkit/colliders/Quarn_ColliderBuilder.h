@@ -166,6 +166,8 @@ private:
     enum class Content { Empty, Mixed, Solid };
     // Whether the pixel window of the current range holds no solid byte, both kinds, or only solid ones.
     static Content WindowContent();
+    // Room for count points in walkPoints, free again once a trace's walks are copied out.
+    static engine::Vec2* Scratch(int count);
     // The trace of a fully solid block closed along its border, straight from its border pixels.
     static int TraceSolidWindow(OutlineForm form, float detail);
     // Solid bits of every sample row of the current range, and its crossing count.

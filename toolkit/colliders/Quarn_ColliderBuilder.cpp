@@ -796,9 +796,118 @@ struct Quarn_ColliderBuilder::Grid {
             if (static_cast<unsigned>(c) >= static_cast<unsigned>(cellsX) ||
                 static_cast<unsigned>(r) >= static_cast<unsigned>(cellsY))
                 break;
-            side = kExit.side[Corners(c, r)][side ^ 2];
+            const int entry = side ^ 2;
+            const int corners = Corners(c, r);
+            side = kExit.side[corners][entry];
+            if ((entry ^ side) == 2 && (side & 1) != 0) {
+                // Straight through, left to right or back: the cells on ahead pass the outline on
+                // the same way while their far columns repeat this cell's pair of samples. Their
+                // crossings are written in one go, all but the last, which the step above takes.
+                const int run = RunLength(c, r, corners, side == kRight, end - out);
+                if (run > 0) {
+                    out = WriteRun<Binary>(c, r, side == kRight, run, out);
+                    c += side == kRight ? run : -run;
+                }
+            } else if ((entry ^ side) == 2) {
+                // Straight up or down: while the next cell repeats this one's pair of samples, this
+                // cell's crossing is written here, the last one by the step above.
+                const int pair = corners & 3;
+                const int dy = side == kTop ? 1 : -1;
+                std::uint64_t* used = usedSide + (c >> 6);
+                const std::uint64_t bit = std::uint64_t(1) << (c & 63);
+                while (out != end && static_cast<unsigned>(r + dy) < static_cast<unsigned>(cellsY) &&
+                       Pair(c, side == kTop ? r + 2 : r - 1) == pair) {
+                    const int row = side == kTop ? r + 1 : r;
+                    std::uint64_t& word = used[static_cast<std::ptrdiff_t>(row) * words];
+                    if ((word & bit) != 0) break;
+                    word |= bit;
+                    float a = 1.0f, b = 0.0f;
+                    if constexpr (!Binary) {
+                        a = ToValue(Byte(c, row), false);
+                        b = ToValue(Byte(c + 1, row), false);
+                    }
+                    *out++ = SideCrossing(left + c, bottom + row, a, b);
+                    r += dy;
+                }
+            }
         }
         return static_cast<int>(out - (base + offset));
+    }
+
+    // Samples (column, r) and (column, r + 1) equal to the cell's left pair (bl, tl), as bits of
+    // word w: a column the outline runs straight through.
+    std::uint64_t SameColumns(int r, int corners, int w) const {
+        const std::uint64_t* lower = rows + static_cast<std::ptrdiff_t>(r) * words;
+        const std::uint64_t* upper = lower + words;
+        return ((corners & 1) != 0 ? lower[w] : ~lower[w]) & ((corners & 4) != 0 ? upper[w] : ~upper[w]);
+    }
+
+    // Crossings the walk can write in one go from cell (c, r), which it leaves by its right side
+    // (forward) or its left: the run of cells after it that pass the outline straight on, less
+    // the last, limited by the range, the room left (room) and the first crossing taken already
+    // (which the single steps reach and close the loop at).
+    int RunLength(int c, int r, int corners, bool forward, std::ptrdiff_t room) const {
+        // Columns repeating the pair, counted from the first column past this cell's far side.
+        int same = 0;
+        if (forward) {
+            const int limit = cellsX - 1 - c;  // cells c + 1 .. cellsX - 1 are in the range
+            for (int column = c + 2; same < limit;) {
+                const int w = column >> 6, b = column & 63;
+                if (w >= words) break;
+                const int ones = std::countr_one(SameColumns(r, corners, w) >> b);
+                same += std::min(ones, 64 - b);
+                if (ones < 64 - b) break;
+                column += ones;
+            }
+            same = std::min(same, limit);
+        } else {
+            const int limit = c;  // cells c - 1 .. 0
+            for (int column = c - 1; same < limit && column >= 0;) {
+                const int w = column >> 6, b = column & 63;
+                const int ones = std::countl_one(SameColumns(r, corners, w) << (63 - b));
+                same += std::min(ones, b + 1);
+                if (ones < b + 1) break;
+                column -= ones;
+            }
+            same = std::min(same, limit);
+        }
+        // same cells pass straight on; the crossings of this cell and all but the last of them
+        // go in the run, the last one's is the next single step.
+        int run = static_cast<int>(std::min<std::ptrdiff_t>(same, room));
+        if (run <= 0) return 0;
+        // Crossing columns: c + 1 .. c + run forward, c .. c - run + 1 backward.
+        const int from = forward ? c + 1 : c - run + 1;
+        const int to = forward ? c + run : c;
+        const std::uint64_t* used = usedRise + static_cast<std::ptrdiff_t>(r) * words;
+        for (int w = from >> 6; w <= (to >> 6); ++w) {
+            std::uint64_t mask = ~std::uint64_t(0);
+            if (w == (from >> 6)) mask &= ~std::uint64_t(0) << (from & 63);
+            if (w == (to >> 6)) mask &= ~std::uint64_t(0) >> (63 - (to & 63));
+            const std::uint64_t hit = used[w] & mask;
+            if (hit == 0) continue;
+            if (forward) return w * 64 + std::countr_zero(hit) - from;
+            // Going backward the highest taken column comes first; keep looking in higher words.
+            const int highest = w * 64 + 63 - std::countl_zero(hit);
+            run = c - highest;
+        }
+        return run;
+    }
+
+    // Writes the rise crossings of a run from cell (c, r) and takes them.
+    template <bool Binary>
+    engine::Vec2* WriteRun(int c, int r, bool forward, int run, engine::Vec2* out) const {
+        std::uint64_t* used = usedRise + static_cast<std::ptrdiff_t>(r) * words;
+        for (int k = 0; k < run; ++k) {
+            const int column = forward ? c + 1 + k : c - k;
+            float a = 1.0f, b = 0.0f;
+            if constexpr (!Binary) {
+                a = ToValue(Byte(column, r), false);
+                b = ToValue(Byte(column, r + 1), false);
+            }
+            *out++ = RiseCrossing(left + column, bottom + r, a, b);
+            used[column >> 6] |= std::uint64_t(1) << (column & 63);
+        }
+        return out;
     }
 };
 

@@ -5,9 +5,10 @@
 // only; one Calculate, then one trace or Build, at a time). Positions are in alpha-pixel units:
 // origin at the bottom-left corner of the alpha data, pixel (x, y) centred at (x + 0.5, y + 0.5).
 //
-// Calculate classifies whole sample rows at once as bit rows and creates records only where the
-// outline crosses a cell side: each crossing once, linked to the crossings it continues to in both
-// cells beside it, so a trace is a walk along links. The per-cell view (Cell and Point, with a
+// Calculate keeps the sample rows as solid bits only (128 and up); the trace walks from crossing to
+// crossing over them, reads each crossing's position from the alpha bytes and marks it taken with
+// one bit, so nothing is stored per cell or per crossing. A fully solid block closed along its
+// border is walked straight along its border pixels. The per-cell view (Cell and Point, with a
 // crossing of its own in each of the two cells sharing a side) is built from the same pixels only
 // when one of the cell steps below asks for it; the outlines are the same either way.
 #include <cstdint>

@@ -303,14 +303,16 @@ TEST_F(StoredSettingsTest, StringsWithOddBytesRoundTripExactly) {
         std::string(20000, 'x') + "\x01",
     };
     openFile();
-    for (std::size_t i = 0; i < std::size(odd); ++i) StoredSettings::setString("s" + std::to_string(i), odd[i]);
+    // Keys as std::string("s").append(...): GCC 12 at -O3 takes "s" + std::string for an overlapping copy.
+    auto key = [](std::size_t i) { return std::string("s").append(std::to_string(i)); };
+    for (std::size_t i = 0; i < std::size(odd); ++i) StoredSettings::setString(key(i), odd[i]);
     StoredSettings::setString("", "empty key");
     StoredSettings::setString("key with spaces * and \xc3\xa9", "spaced");
     ASSERT_TRUE(StoredSettings::save()) << "expected strings of any bytes to be saved";
 
     reopen();
     for (std::size_t i = 0; i < std::size(odd); ++i) {
-        EXPECT_EQ(StoredSettings::getString("s" + std::to_string(i), "absent"), odd[i])
+        EXPECT_EQ(StoredSettings::getString(key(i), "absent"), odd[i])
             << "expected string " << i << " back byte for byte";
     }
     EXPECT_EQ(StoredSettings::getString(""), "empty key") << "expected the empty key to work";

@@ -111,8 +111,17 @@ protected:
                std::abs(a.b - b.b) <= tolerance;
     }
     static std::string str(Pixel32 p) {
-        return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ", " +
-               std::to_string(p.a) + ")";
+        // Appended piece by piece: GCC 12 at -O3 takes "(" + std::string for an overlapping copy.
+        std::string s = "(";
+        s += std::to_string(p.r);
+        s += ", ";
+        s += std::to_string(p.g);
+        s += ", ";
+        s += std::to_string(p.b);
+        s += ", ";
+        s += std::to_string(p.a);
+        s += ")";
+        return s;
     }
 };
 

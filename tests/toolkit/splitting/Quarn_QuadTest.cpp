@@ -18,7 +18,15 @@ Quarn_Quad Rect(int width, int height) {
     return q;
 }
 
-std::string Str(const Quarn_Point& p) { return "(" + std::to_string(p.X) + ", " + std::to_string(p.Y) + ")"; }
+std::string Str(const Quarn_Point& p) {
+    // Appended piece by piece: GCC 12 at -O3 takes "(" + std::string for an overlapping copy.
+    std::string s = "(";
+    s += std::to_string(p.X);
+    s += ", ";
+    s += std::to_string(p.Y);
+    s += ")";
+    return s;
+}
 
 class QuadTest : public ::testing::Test {
 protected:

@@ -30,7 +30,7 @@ void Quarn_AutoSpriteCollider::RebuildAllColliders() {
     traced->setPathCount(pathCount);
     for (int i = 0; i < pathCount; ++i) {
         const auto outline = Quarn_ColliderBuilder::GetOutline(i);
-        traced->setPath(i, std::vector<engine::Vec2>(outline.Points.begin(), outline.Points.end()));
+        traced->setPath(i, outline.Points);
     }
     // Nothing traceable: the collider stays, but out of the physics world.
     traced->setEnabled(pathCount > 0);

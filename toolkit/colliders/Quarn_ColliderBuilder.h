@@ -175,7 +175,7 @@ private:
     static void CalculateCrossings();
     // The crossing count of CellPointCount, from the solid bits, when first asked for.
     static void CountCrossings();
-    // The walk over the bit rows (defined with the builder).
+    // The walk over the bit rows (in Quarn_ColliderBuilderRows.cpp).
     struct Grid;
     // The per-cell view of the current range, built once per Calculate on first use.
     static void EnsureCellView();

@@ -167,6 +167,9 @@ private:
     enum class Content { Empty, Mixed, Solid };
     // Whether the pixel window of the current range holds no solid byte, both kinds, or only solid ones.
     static Content WindowContent();
+    // Finishes the walk written to outlinePoints[first, first + count): closes, welds and thins it
+    // and keeps it as the next outline when enough points are left.
+    static void StoreOutline(int first, int count, bool polygon, float detail);
     // Room for count points in walkPoints, free again once a trace's walks are copied out.
     static engine::Vec2* Scratch(int count);
     // The trace of a fully solid block closed along its border, straight from its border pixels.

@@ -45,6 +45,14 @@ inline engine::Vec2 RiseCrossing(int x, int y, float a, float b) {
            engine::Vec2(0.0f, (a - kThreshold) / (a - b));
 }
 
+// Bits of the cells in word w of a bit row of a range width cells wide (the word past the last
+// cell holds only the last sample column).
+inline std::uint64_t CellMask(int w, int width) {
+    const int cellWords = (width + 63) / 64;
+    if (w < cellWords - 1 || (width % 64) == 0) return ~std::uint64_t(0);
+    return (std::uint64_t(1) << (width % 64)) - 1;
+}
+
 // Bit c of the result is set when bits c and c + 1 of s differ.
 inline std::uint64_t NeighbourChange(const std::uint64_t* s, int w, int words) {
     const std::uint64_t next = w + 1 < words ? s[w + 1] << 63 : 0;
@@ -240,13 +248,12 @@ void Quarn_ColliderBuilder::CountCrossings() {
     // Crossings counted once per cell of the range they belong to: a side crossing on the first or
     // last sample row and a rise crossing on the first or last sample column have one cell only.
     const int cellWords = (width + 63) / 64;
-    const std::uint64_t lastMask = (width % 64) == 0 ? ~std::uint64_t(0) : (std::uint64_t(1) << (width % 64)) - 1;
     long count = 0;
     for (int r = 0; r <= height; ++r) {
         const std::uint64_t* row = rows + static_cast<std::ptrdiff_t>(r) * words;
         long sides = 0;
         for (int w = 0; w < cellWords; ++w)
-            sides += std::popcount(NeighbourChange(row, w, words) & (w == cellWords - 1 ? lastMask : ~std::uint64_t(0)));
+            sides += std::popcount(NeighbourChange(row, w, words) & CellMask(w, width));
         count += (r == 0 || r == height) ? sides : 2 * sides;
         if (r == height) break;
         const std::uint64_t* above = row + words;
@@ -486,6 +493,19 @@ struct Quarn_ColliderBuilder::Grid {
     }
 };
 
+void Quarn_ColliderBuilder::StoreOutline(int first, int count, bool polygon, float detail) {
+    // A walk that came back to its start is closed; a polygon drops the repeated point.
+    engine::Vec2* points = outlinePoints.data() + first;
+    const bool closed = count >= 3 && SamePosition(points[0], points[count - 1]);
+    if (polygon && closed) count -= 1;
+    count = WeldPoints(points, count);
+    count = OptimizePoints(points, count, detail, Scratch(count));
+    if (count >= (polygon ? 3 : 2)) {
+        outlines.push_back(OutlineRange{first, count, closed});
+        outlinePointCount += count;
+    }
+}
+
 engine::Vec2* Quarn_ColliderBuilder::Scratch(int count) {
     if (walkPoints.size() < static_cast<std::size_t>(count)) walkPoints.resize(static_cast<std::size_t>(count));
     return walkPoints.data();
@@ -509,15 +529,9 @@ int Quarn_ColliderBuilder::TraceSolidWindow(OutlineForm form, float detail) {
     for (int y = y0; y < y0 + h; ++y) points[n++] = SideCrossing(x0 + w - 1, y, value(x0 + w - 1, y), 0.0f);
     for (int x = x0 + w - 1; x >= x0; --x) points[n++] = RiseCrossing(x, y0 + h - 1, value(x, y0 + h - 1), 0.0f);
     for (int y = y0 + h - 1; y >= y0; --y) points[n++] = SideCrossing(x0 - 1, y, 0.0f, value(x0, y));
-    // The general walk ends where it began; a polygon drops that repeated point.
+    // The general walk ends where it began.
     points[n] = points[0];
-    int count = form == OutlineForm::Polygon ? n : n + 1;
-    count = WeldPoints(points, count);
-    count = OptimizePoints(points, count, detail, Scratch(count));
-    if (count >= (form == OutlineForm::Polygon ? 3 : 2)) {
-        outlines.push_back(OutlineRange{0, count, true});
-        outlinePointCount = count;
-    }
+    StoreOutline(0, n + 1, form == OutlineForm::Polygon, detail);
     tracedEdges.Clear();
     return static_cast<int>(outlines.size());
 }
@@ -529,12 +543,10 @@ int Quarn_ColliderBuilder::TraceOutlines(OutlineForm form, float detail) {
     if (solidWindow) return TraceSolidWindow(form, detail);
 
     const bool polygon = form == OutlineForm::Polygon;
-    const int minimumPoints = polygon ? 3 : 2;
     if (!rowsReady) return 0;
     const Grid grid;
     const int words = rowWords;
     const int cellWords = (width + 63) / 64;
-    const std::uint64_t lastMask = (width % 64) == 0 ? ~std::uint64_t(0) : (std::uint64_t(1) << (width % 64)) - 1;
     const std::uint64_t* const rows = solidRows.data();
 
     // Cells are tried row by row, left to right, each cell's crossings in the order top, right,
@@ -547,7 +559,7 @@ int Quarn_ColliderBuilder::TraceOutlines(OutlineForm form, float detail) {
         const std::uint64_t* usedAbove = usedBelow + words;
         const std::uint64_t* usedRise = usedRises.data() + static_cast<std::ptrdiff_t>(r) * words;
         for (int w = 0; w < cellWords; ++w) {
-            const std::uint64_t cellMask = w == cellWords - 1 ? lastMask : ~std::uint64_t(0);
+            const std::uint64_t cellMask = CellMask(w, width);
             const std::uint64_t top = NeighbourChange(upper, w, words) & cellMask;
             const std::uint64_t bottom = NeighbourChange(lower, w, words) & cellMask;
             const std::uint64_t rise = lower[w] ^ upper[w];
@@ -586,15 +598,7 @@ int Quarn_ColliderBuilder::TraceOutlines(OutlineForm form, float detail) {
                     count += grid.Walk(c, r, partner, true, outlinePoints, first + front, unused);
                 }
 
-                engine::Vec2* points = outlinePoints.data() + first;
-                const bool loop = count >= 3 && SamePosition(points[0], points[count - 1]);
-                if (polygon && loop) count -= 1;
-                count = WeldPoints(points, count);
-                count = OptimizePoints(points, count, detail, Scratch(count));
-                if (count >= minimumPoints) {
-                    outlines.push_back(OutlineRange{first, count, loop});
-                    outlinePointCount += count;
-                }
+                StoreOutline(first, count, polygon, detail);
             }
         }
     }

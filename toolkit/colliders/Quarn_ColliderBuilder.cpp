@@ -233,11 +233,6 @@ void Quarn_ColliderBuilder::LoadRow(int y, std::vector<std::uint8_t>& row) {
     std::memset(out + (to - xMin), 0, static_cast<std::size_t>(length - (to - xMin)));
 }
 
-float Quarn_ColliderBuilder::ToValue(std::uint8_t alpha, bool binary) {
-    if (binary) return alpha >= 128 ? 1.0f : 0.0f;
-    return alpha * (1.0f / 255.0f);
-}
-
 void Quarn_ColliderBuilder::GetPixels(std::span<const std::uint8_t> alphaData, int alphaWidth,
                                       int alphaHeight, int l, int b, int r, int t) {
     pixelsL = std::max(l, 0);

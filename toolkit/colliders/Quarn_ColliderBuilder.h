@@ -162,8 +162,12 @@ private:
     static void LoadRow(int y, std::vector<std::uint8_t>& row);
     // The same row as solid bits (bit c: sample c is 128 or more), read from the alpha data.
     static void PackRow(int y, std::uint64_t* bits, int words);
-    // A byte as the 0..1 sample a cell works with (snapped to 0 or 1 in binary mode).
-    static float ToValue(std::uint8_t alpha, bool binary);
+    // A byte as the 0..1 sample a cell works with (snapped to 0 or 1 in binary mode). Inline: the
+    // trace reads one for every crossing.
+    static float ToValue(std::uint8_t alpha, bool binary) {
+        if (binary) return alpha >= 128 ? 1.0f : 0.0f;
+        return alpha * (1.0f / 255.0f);
+    }
     enum class Content { Empty, Mixed, Solid };
     // Whether the pixel window of the current range holds no solid byte, both kinds, or only solid ones.
     static Content WindowContent();

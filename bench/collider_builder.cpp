@@ -2,27 +2,12 @@
 // Outline tracing cost: Calculate (and the trace that a collider build runs after it) on single
 // 64 x 64 blocks of typical content, and over a whole 2048 x 1024 terrain split into 64-pixel blocks.
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCounter.h"
 #include "bench/BenchMaps.h"
 #include "toolkit/colliders/Quarn_ColliderBuilder.h"
-
-// Counts heap allocations, so that the report shows whether the steady state allocates. GCC takes
-// the replacement's free for a mismatch with the library's new once both are inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long> allocations{0};
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -37,13 +22,13 @@ void CalculateBlock(benchmark::State& state, BlockKind kind, bool trace, Form fo
     // One untimed round grows the pools; after that a rebuild should not allocate.
     Quarn_ColliderBuilder::Calculate(alpha.data, alpha.width, alpha.height, 0, 64, 0, 64, cutEdges, false);
     Quarn_ColliderBuilder::TraceOutlines(form, 0.9f);
-    const long allocationsBefore = allocations.load();
+    const long allocationsBefore = AllocationCount();
     for (auto _ : state) {
         Quarn_ColliderBuilder::Calculate(alpha.data, alpha.width, alpha.height, 0, 64, 0, 64, cutEdges, false);
         if (trace) outlines = Quarn_ColliderBuilder::TraceOutlines(form, 0.9f);
         benchmark::DoNotOptimize(Quarn_ColliderBuilder::CellPointCount());
     }
-    state.counters["allocs_per_iter"] = double(allocations.load() - allocationsBefore) / double(state.iterations());
+    state.counters["allocs_per_iter"] = double(AllocationCount() - allocationsBefore) / double(state.iterations());
     state.counters["crossings"] = Quarn_ColliderBuilder::CellPointCount();
     state.counters["outlines"] = outlines;
     state.SetItemsProcessed(state.iterations() * 64 * 64);
@@ -72,12 +57,12 @@ void CalculateTerrain(benchmark::State& state, bool trace, Form form) {
     };
     // One untimed pass grows the pools to the largest block; later passes should not allocate.
     rebuildAll();
-    const long allocationsBefore = allocations.load();
+    const long allocationsBefore = AllocationCount();
     for (auto _ : state) {
         rebuildAll();
         benchmark::DoNotOptimize(outlines);
     }
-    state.counters["allocs_per_iter"] = double(allocations.load() - allocationsBefore) / double(state.iterations());
+    state.counters["allocs_per_iter"] = double(AllocationCount() - allocationsBefore) / double(state.iterations());
     state.counters["outlines"] = double(outlines);
     state.counters["points"] = double(points);
     state.SetItemsProcessed(state.iterations() * long(alpha.width) * alpha.height);

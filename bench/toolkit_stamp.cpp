@@ -5,15 +5,14 @@
 // change beside a plain byte-threshold count. Heap allocations per stamp are reported as counters,
 // with the change message received (the destructible's type registered) and without receivers.
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/data/TypeRegistry.h"
@@ -22,19 +21,6 @@
 #include "toolkit/core/Quarn_Destructible.h"
 #include "toolkit/core/Quarn_Helper.h"
 #include "toolkit/core/ToolkitCoreTypes.h"
-
-// Counts heap allocations, so that the report shows whether the steady state allocates. GCC takes
-// the replacement's free for a mismatch with the library's new once both are inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long> allocations{0};
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -96,14 +82,14 @@ void RunStampAll(benchmark::State& state) {
     for (int w = 0; w < 4; ++w)
         Quarn_Destructible::StampAll(Centre(i++), {kStamp, kStamp}, 0.0f, stamp, kHardness);
     stats.reset();
-    const long before = allocations.load();
+    const long before = AllocationCount();
     long stamps = 0;
     for (auto _ : state) {
         Quarn_Destructible::StampAll(Centre(i++), {kStamp, kStamp}, 0.0f, stamp, kHardness);
         ++stamps;
     }
     const double n = static_cast<double>(std::max<long>(stamps, 1));
-    state.counters["allocs_per_stamp"] = static_cast<double>(allocations.load() - before) / n;
+    state.counters["allocs_per_stamp"] = static_cast<double>(AllocationCount() - before) / n;
     state.counters["uploads_per_stamp"] = static_cast<double>(stats.uploadCalls) / n;
     state.counters["rows_per_upload"] =
         stats.uploadCalls ? static_cast<double>(stats.uploadedRows) / static_cast<double>(stats.uploadCalls) : 0.0;

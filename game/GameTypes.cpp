@@ -13,6 +13,13 @@
 #include "game/match/Setting.h"
 #include "game/ui/NumberText.h"
 #include "game/ui/NumberTextScale.h"
+#include "game/ai/AiTypes.h"
+#include "game/camera/CameraTypes.h"
+#include "game/characters/CharacterTypes.h"
+#include "game/match/MatchTypes.h"
+#include "game/menus/MenuTypes.h"
+#include "game/ui/InterfaceTypes.h"
+#include "game/weapons/WeaponTypes.h"
 
 void registerGameTypes() {
     auto& r = engine::TypeRegistry::instance();
@@ -29,4 +36,11 @@ void registerGameTypes() {
     r.add<SoundSetting>("SoundSetting");
     r.add<NumberText>("NumberText");
     r.add<NumberTextScale>("NumberTextScale");
+    registerMatchTypes();
+    registerCharacterTypes();
+    registerWeaponTypes();
+    registerAiTypes();
+    registerCameraTypes();
+    registerInterfaceTypes();
+    registerMenuTypes();
 }

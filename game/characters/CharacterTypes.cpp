@@ -1,0 +1,15 @@
+#include "game/characters/CharacterTypes.h"
+
+#include "engine/data/TypeRegistry.h"
+#include "game/characters/Controller2D.h"
+#include "game/characters/Player.h"
+#include "game/characters/MovePlayer.h"
+#include "game/characters/AnimEvent.h"
+
+void registerCharacterTypes() {
+    auto& r = engine::TypeRegistry::instance();
+    r.add<Controller2D>("Controller2D");
+    r.add<Player>("Player");
+    r.add<MovePlayer>("MovePlayer");
+    r.add<AnimEvent>("AnimEvent");
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the component types of this subsystem with the type registry.
+void registerInterfaceTypes();

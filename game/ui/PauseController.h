@@ -1,0 +1,14 @@
+#pragma once
+// The pause panel's buttons: resume, close, replay and home; each restores game time.
+#include "engine/core/Component.h"
+#include "engine/data/TypeRegistry.h"
+
+class PauseController : public engine::Component {
+public:
+    static void describe(engine::TypeBuilder<PauseController>& t);
+
+    void Resume();
+    void Close();
+    void Replay();
+    void GoMenu();
+};

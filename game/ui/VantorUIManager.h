@@ -1,0 +1,75 @@
+#pragma once
+// The in-match interface: the weapon bar, both turn dialogs and the game-over panel, the
+// chosen-weapon indicator and the twelve weapon-bar buttons; builds both teams' weapon records at
+// match start; hands the blue turn to the computer in single-player mode.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Sequence.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/UiImage.h"
+#include "game/match/Gun.h"
+
+class VantorGameController;
+class GameManager;
+class CameraController;
+class MapController;
+
+class VantorUIManager : public engine::Component {
+public:
+    /// Computer-vs-computer play: the green turn also starts by itself and the computer plays it.
+    static inline bool AutoplayBothTeams = false;
+    /// Seconds the turn dialog shows before the computer's turn starts, and before it acts.
+    static constexpr float AutoStartSeconds = 2.0f;
+    static constexpr float AutoActSeconds = 0.5f;
+
+    /// [0] weapon bar, [1] green turn dialog, [2] blue turn dialog, [3] game-over panel (saved)
+    std::vector<engine::Ref<engine::SceneObject>> listDialog;
+    std::vector<engine::Ref<engine::UiImage>> listImgChooseGun;       ///< [0] the indicator (saved)
+    std::vector<engine::Ref<engine::UiImage>> listImgButtonChooseGun; ///< 12 weapon-bar buttons (saved)
+    std::vector<engine::Ref<engine::Sprite>> listGunSprite;           ///< [0] indicator, no weapon (saved)
+    std::vector<engine::Ref<engine::Sprite>> listSpriteButtonGun;     ///< 24: 2i open, 2i+1 locked (saved)
+    std::vector<engine::Ref<engine::SceneObject>> listText;           ///< [0] two-player hint (saved)
+
+    static void describe(engine::TypeBuilder<VantorUIManager>& t);
+
+    void LoadStatePickPlayer();
+    void LoadStatePickEnemy();
+    void ShowDialogTurnGreen();
+    void HidenDialogTurnGreen();
+    void ShowDialogTurnBlue();
+    void HidePopopTurnBlue();
+    /// 0 green won, 1 blue won.
+    void ShowPanelGameOver(int isplayer);
+    /// Clears checkHit and resets the indicator.
+    void SetImgButtonChooseGun();
+    /// Weapon-bar toggle.
+    void ShowGun();
+    /// Chooses slot index for the acting character when it is open for its team.
+    void ChooseGun(int index);
+    /// Stores the default unlock string (takes effect at the next match).
+    void UnlockPick();
+    void ResetImgGun();
+    void HideListGun();
+    /// Refreshes the twelve buttons' pictures for the acting team.
+    void LoadDataGun();
+    /// True when the weapon bar (listDialog[0]) is showing.
+    bool WeaponBarShowing() const;
+    /// The acting team's records (green when playerSelected is tagged "Player").
+    std::vector<Gun>* ActingRecords() const;
+
+protected:
+    void OnStart() override;
+
+private:
+    engine::Sequence HideDialogTurnBlueAuto();
+    engine::Sequence HideDialogTurnGreenAuto();
+    engine::Sequence AutoPlayEnemy();
+
+    engine::Ref<VantorGameController> gameController;
+    engine::Ref<GameManager> gameManager;
+    engine::Ref<CameraController> _cameraControler;
+    engine::Ref<MapController> _mapControler;
+};

@@ -4,10 +4,12 @@
 #include "game/camera/CameraController.h"
 #include "game/camera/MapController.h"
 #include "game/camera/ScaleBackgroundMap.h"
+#include "game/camera/ViewportAnchor.h"
 
 void registerCameraTypes() {
     auto& r = engine::TypeRegistry::instance();
     r.add<CameraController>("CameraController");
     r.add<MapController>("MapController");
     r.add<ScaleBackgroundMap>("ScaleBackgroundMap");
+    r.add<ViewportAnchor>("ViewportAnchor");
 }

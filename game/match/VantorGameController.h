@@ -88,6 +88,10 @@ public:
 
     /// Whole seconds left in the turn (countdown state).
     int timer() const { return timer_; }
+    /// Turns begun so far (each choice of an acting character counts one).
+    int turnCount() const { return turnCount_; }
+    /// -1 while the match runs; 0 green won; 1 blue won.
+    int winner() const { return winner_; }
 
 protected:
     void OnStart() override;
@@ -100,6 +104,8 @@ private:
     void BeginTurn();
 
     int timer_ = TurnSeconds;
+    int turnCount_ = 0;
+    int winner_ = -1;
     float timeCount = 0.0f;
     engine::Ref<CameraController> _cameraControler;
     engine::Ref<MapController> _mapControler;

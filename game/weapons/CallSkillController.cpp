@@ -12,3 +12,4 @@ engine::Sequence CallSkillController::waitForInit(float time, engine::Vec3 pos) 
 engine::Sequence CallSkillController::waitPick_Teleport_Off() { co_return; }
 engine::Sequence CallSkillController::waitPick_Teleport_On() { co_return; }
 void CallSkillController::PrepareSwap() {}
+void CallSkillController::UseAt(engine::Vec3 worldPoint) {}

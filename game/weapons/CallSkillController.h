@@ -32,6 +32,9 @@ public:
     void UseTeleport();
     void UseHealth();
     void UseSwap();
+    /// The computer opponent's use: Bomb and Teleport act as a press at worldPoint would; Health
+    /// acts as when chosen; Swap swaps with the first other character of the acting side.
+    void UseAt(engine::Vec3 worldPoint);
 
 protected:
     void OnStart() override;

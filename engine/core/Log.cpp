@@ -12,6 +12,7 @@ struct LogState {
     std::vector<Log::Capture*> captures;
     std::unique_ptr<std::ofstream> file;
     LogLevel stderrLevel = LogLevel::Info;
+    long long counts[3] = {0, 0, 0};
 };
 
 LogState& state() {
@@ -32,6 +33,7 @@ const char* prefix(LogLevel level) {
 
 void Log::write(LogLevel level, std::string_view line) {
     LogState& s = state();
+    ++s.counts[static_cast<int>(level)];
     if (level >= s.stderrLevel) {
         std::fprintf(stderr, "[%s] %.*s\n", prefix(level), static_cast<int>(line.size()), line.data());
     }
@@ -53,6 +55,8 @@ bool Log::setFile(const std::string& path) {
 }
 
 void Log::setStderrLevel(LogLevel level) { state().stderrLevel = level; }
+
+long long Log::count(LogLevel level) { return state().counts[static_cast<int>(level)]; }
 
 Log::Capture::Capture() { state().captures.push_back(this); }
 

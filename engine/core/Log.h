@@ -22,6 +22,8 @@ public:
     static bool setFile(const std::string& path);
     /// Lowest level written to stderr (captures see every level). Default Info.
     static void setStderrLevel(LogLevel level);
+    /// Lines written at this level since the process started (watchdogs compare two readings).
+    static long long count(LogLevel level);
 
     struct Line {
         LogLevel level;

@@ -1,6 +1,8 @@
 #include "engine/data/StoredSettings.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +14,8 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <algorithm>
+#include <vector>
 #include <variant>
 
 #include <SDL.h>
@@ -187,26 +191,64 @@ bool readWhole(const std::string& path, std::string& out, std::string& why) {
     return !failed;
 }
 
-bool occupied(const fs::path& p) {
-    // A name that cannot be inspected counts as taken.
+// The smallest n >= 1 for which "<path>.corrupt-n" is not taken, from one listing of the folder
+// (a name that cannot be inspected counts as taken, so an unreadable folder gives 0: none).
+int freeBackupNumber(const std::string& path) {
+    const fs::path p(path);
+    const fs::path dir = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+    const std::string prefix = p.filename().string() + ".corrupt-";
+    std::vector<bool> taken(1, true);
     std::error_code ec;
-    return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
+    fs::directory_iterator it(dir, ec);
+    if (ec) return 0;
+    for (const fs::directory_entry& e : it) {
+        const std::string name = e.path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        const auto n = static_cast<std::size_t>(std::stoul(digits));
+        if (n >= taken.size()) taken.resize(n + 1, false);
+        taken[n] = true;
+    }
+    for (std::size_t n = 1; n < taken.size(); ++n)
+        if (!taken[n]) return static_cast<int>(n);
+    return static_cast<int>(taken.size());
 }
 
 // Moves a file that cannot be read out of the way, so that a later save cannot replace the only copy.
 void keepAside(const std::string& path, const std::string& problem) {
-    for (int n = 1; n < 100000; ++n) {
-        std::string backup = path + ".corrupt-" + std::to_string(n);
-        if (occupied(backup)) continue;
-        if (std::rename(path.c_str(), backup.c_str()) != 0) {
-            Log::error("stored settings: " + path + ": " + problem + "; could not keep it as " + backup +
-                       " (" + errnoText() + "), reading as empty");
-            return;
-        }
-        Log::error("stored settings: " + path + ": " + problem + "; kept as " + backup + ", reading as empty");
+    const int n = freeBackupNumber(path);
+    if (n <= 0) {
+        Log::error("stored settings: " + path + ": " + problem + "; cannot list its folder for a backup name, reading as empty");
         return;
     }
-    Log::error("stored settings: " + path + ": " + problem + "; no free backup name, reading as empty");
+    const std::string backup = path + ".corrupt-" + std::to_string(n);
+    if (std::rename(path.c_str(), backup.c_str()) != 0) {
+        Log::error("stored settings: " + path + ": " + problem + "; could not keep it as " + backup + " (" +
+                   errnoText() + "), reading as empty");
+        return;
+    }
+    Log::error("stored settings: " + path + ": " + problem + "; kept as " + backup + ", reading as empty");
+}
+
+// Deepest nesting of arrays and objects in JSON text (strings skipped), stopping once past limit.
+int nestingDepth(std::string_view text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '{' || c == '[') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) return deepest;
+        } else if (c == '}' || c == ']') --depth;
+    }
+    return deepest;
 }
 
 void load(SettingsState& s) {
@@ -225,10 +267,15 @@ void load(SettingsState& s) {
         return;
     }
 
+    if (nestingDepth(text, StoredSettings::MaxNesting) > StoredSettings::MaxNesting) {
+        keepAside(s.path, "is nested deeper than " + std::to_string(StoredSettings::MaxNesting) + " levels");
+        return;
+    }
     Json root;
     try {
         root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Parse errors, and numbers beyond a double (out of range), alike.
         keepAside(s.path, std::string("is not valid JSON (") + e.what() + ")");
         return;
     }
@@ -309,6 +356,31 @@ bool writeTemporary(const std::string& tmp, const std::string& text) {
         std::remove(tmp.c_str());
     }
     return ok;
+}
+
+// Temporary files left by saves of processes that no longer run (a crash between write and
+// rename); those of running processes are theirs to finish.
+void removeStaleTemporaries(const std::string& path) {
+    const fs::path p(path);
+    const fs::path dir = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+    const std::string prefix = p.filename().string() + ".tmp-";
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec) return;
+    for (const fs::directory_entry& e : it) {
+        const std::string name = e.path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string rest = name.substr(prefix.size());
+        const std::size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos || rest.substr(0, dash).find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+        if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) != 0) {
+            if (pid != ::getpid() && errno != ESRCH) continue;
+            std::error_code rm;
+            fs::remove(e.path(), rm);
+        }
+    }
 }
 
 }  // namespace
@@ -406,7 +478,18 @@ bool StoredSettings::save() {
         }
     }
 
-    const std::string tmp = s.path + ".tmp";
+    // A name of this process's own, so that two running instances never write the same temporary
+    // file; the lock keeps their renames apart (advisory: a save goes on when locking fails).
+    static unsigned long long saveCount = 0;
+    const std::string tmp = s.path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++saveCount);
+    const int lockFd = ::open((s.path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lockFd >= 0 && ::flock(lockFd, LOCK_EX) != 0) Log::warning("stored settings: cannot lock " + s.path + ".lock");
+    struct Unlock {
+        int fd;
+        ~Unlock() {
+            if (fd >= 0) ::close(fd);  // closing releases the lock
+        }
+    } unlock{lockFd};
     if (!writeTemporary(tmp, text)) return false;
     if (s.crashBeforeRename) {
         Log::info("stored settings: stopped before renaming " + tmp + " (simulated crash)");
@@ -418,6 +501,7 @@ bool StoredSettings::save() {
         return false;
     }
     syncDirectory(dir.empty() ? std::string(".") : dir.string());
+    removeStaleTemporaries(s.path);
     return true;
 }
 

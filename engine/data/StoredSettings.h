@@ -11,6 +11,9 @@ namespace engine {
 
 class StoredSettings {
 public:
+    /// Files nested deeper than this (arrays and objects) are refused as corrupt.
+    static constexpr int MaxNesting = 256;
+
     /// Uses this file from now on and reads it (discarding unsaved values). Empty: the default path.
     static void open(const std::string& path = {});
     /// The file in use: --settings FILE, else $XDG_DATA_HOME/vantor/settings.json (or

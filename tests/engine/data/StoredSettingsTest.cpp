@@ -8,8 +8,11 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -72,6 +75,14 @@ protected:
 
     void openFile() { StoredSettings::open(file_.string()); }
     void reopen() { openFile(); }
+    /// Temporary files of saves beside the settings file.
+    std::vector<fs::path> temporaries() const {
+        std::vector<fs::path> out;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(file_.parent_path(), ec))
+            if (e.path().filename().string().rfind(file_.filename().string() + ".tmp", 0) == 0) out.push_back(e.path());
+        return out;
+    }
     fs::path backup(int n) const { return fs::path(file_.string() + ".corrupt-" + std::to_string(n)); }
 
     fs::path dir_;
@@ -183,6 +194,9 @@ TEST_F(StoredSettingsTest, CorruptFileIsLoggedKeptAsideAndReadAsEmpty) {
         {"no values object", R"({"version":1})"},
         {"values not an object", R"({"version":1,"values":[1,2]})"},
         {"invalid UTF-8 inside the text", "{\"version\":1,\"values\":{\"k\":{\"string\":\"\xff\"}}}"},
+        {"a number beyond a double", R"({"version":1,"values":{"a":{"float":1e400}}})"},
+        {"an entry nested 100000 deep",
+         R"({"version":1,"values":{"a":)" + std::string(100000, '[') + std::string(100000, ']') + "}}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -270,8 +284,9 @@ TEST_F(StoredSettingsTest, CrashBeforeRenameLeavesThePreviousFileIntact) {
     EXPECT_FALSE(StoredSettings::save()) << "expected an interrupted save to report failure";
     EXPECT_EQ(readFile(file_), before) << "expected the previous file byte for byte";
 
-    const fs::path tmp = file_.string() + ".tmp";
-    ASSERT_TRUE(fs::exists(tmp)) << "expected the temporary file to have been written";
+    const std::vector<fs::path> left = temporaries();
+    ASSERT_EQ(left.size(), 1u) << "expected the temporary file of the interrupted save";
+    const fs::path tmp = left.front();
     EXPECT_EQ(nlohmann::json::parse(readFile(tmp))["values"]["Gold.txt"]["string"], "20")
         << "expected the temporary file to hold the complete new contents";
 
@@ -282,7 +297,7 @@ TEST_F(StoredSettingsTest, CrashBeforeRenameLeavesThePreviousFileIntact) {
     StoredSettings::simulateCrashBeforeRename(false);
     StoredSettings::setString("Gold.txt", "30");
     ASSERT_TRUE(StoredSettings::save()) << "expected a save after the crash to succeed over the leftover";
-    EXPECT_FALSE(fs::exists(tmp)) << "expected no temporary file after a completed save";
+    EXPECT_TRUE(temporaries().empty()) << "expected no temporary file after a completed save";
     reopen();
     EXPECT_EQ(StoredSettings::getString("Gold.txt"), "30") << "expected the new value";
 }
@@ -353,3 +368,49 @@ TEST_F(StoredSettingsTest, DefaultPathFollowsTheUserDataDirectory) {
 }
 
 }  // namespace
+
+TEST_F(StoredSettingsTest, BackupOfAFileWithTheLongestNameFailsAtOnceAndReadsEmpty) {
+    // "<name>.corrupt-1" is longer than a file name may be, so no backup name can exist.
+    file_ = dir_ / std::string(250, 'n');
+    writeFile(file_, "{broken");
+    Log::Capture log;
+    openFile();
+    EXPECT_TRUE(log.contains(LogLevel::Error, "could not keep it")) << "expected the failed backup logged";
+    EXPECT_FALSE(StoredSettings::hasKey("Gold.txt")) << "expected the settings read as empty";
+}
+
+TEST_F(StoredSettingsTest, TwoProcessesSavingTheSameFileNeverLeaveItUnreadable) {
+    openFile();
+    StoredSettings::setString("Gold.txt", "0");
+    ASSERT_TRUE(StoredSettings::save()) << "expected the first save to succeed";
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = ::fork();
+        ASSERT_GE(writers[w], 0) << "expected fork to work";
+        if (writers[w] == 0) {
+            StoredSettings::open(file_.string());
+            bool ok = true;
+            for (int i = 0; i < 150; ++i) {
+                StoredSettings::setString("Gold.txt", std::to_string(w * 1000 + i));
+                ok = StoredSettings::save() && ok;
+            }
+            ::_exit(ok ? 0 : 1);
+        }
+    }
+    int badReads = 0, reads = 0;
+    for (int alive = 2; alive > 0;) {
+        const std::string text = readFile(file_);
+        ++reads;
+        const auto j = nlohmann::json::parse(text, nullptr, false);
+        if (j.is_discarded() || !j.contains("values")) ++badReads;
+        int status = 0;
+        for (pid_t& p : writers)
+            if (p > 0 && ::waitpid(p, &status, WNOHANG) == p) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "expected every save of a writer to succeed";
+                p = 0;
+                --alive;
+            }
+    }
+    EXPECT_EQ(badReads, 0) << "expected every one of " << reads << " reads to see a whole file";
+    EXPECT_TRUE(temporaries().empty()) << "expected no temporary file left behind";
+}

@@ -68,6 +68,26 @@ void BM_HierarchyMessage100(benchmark::State& state) {
 }
 BENCHMARK(BM_HierarchyMessage100);
 
+// Closing a scene of many root objects (each with a component): the time per object stays flat
+// from 25,000 to 100,000 roots when closing is linear (compare the per-item rates of the three).
+void BM_CloseSceneRoots(benchmark::State& state) {
+    engine::TypeRegistry::instance().add<Payload>("Payload");
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Scene::resetAll();
+        engine::Scene& live = engine::Scene::active();
+        for (int i = 0; i < count; ++i) live.createObject("Root")->addComponent<Payload>();
+        state.ResumeTiming();
+        std::vector<engine::SceneObject*> roots(live.roots());
+        live.destroyAllNow(roots);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_CloseSceneRoots)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
 }  // namespace
 
 BENCHMARK_MAIN();

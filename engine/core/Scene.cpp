@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -36,8 +37,7 @@ Scene& Scene::templates() {
 
 void Scene::resetAll() {
     for (Scene* s : {&active(), &templates()}) {
-        std::vector<SceneObject*> roots = s->roots_;
-        for (SceneObject* r : roots) s->destroyNow(r);
+        s->destroyAllNow(std::vector<SceneObject*>(s->roots_));
         s->pendingObjects_.clear();
         s->pendingComponents_.clear();
         s->pendingLoad_.clear();
@@ -197,11 +197,19 @@ void Scene::removeFromParentList(SceneObject* object) {
     if (it != list.end()) list.erase(it);
 }
 
-void Scene::destroyNow(SceneObject* object) {
-    if (!object->alive()) return;
-    std::vector<SceneObject*> order{object};
+void Scene::destroyNow(SceneObject* object) { destroyAllNow({object}); }
+
+void Scene::destroyAllNow(const std::vector<SceneObject*>& objects) {
+    // One pass over the scene's lists for the whole batch, so closing a scene of many objects
+    // stays linear in their number.
+    std::vector<SceneObject*> order;
+    std::unordered_set<const SceneObject*> inBatch;
+    for (SceneObject* object : objects)
+        if (object && object->alive() && inBatch.insert(object).second) order.push_back(object);
     for (size_t i = 0; i < order.size(); ++i)
-        for (SceneObject* c : order[i]->children_) order.push_back(c);
+        for (SceneObject* c : order[i]->children_)
+            if (inBatch.insert(c).second) order.push_back(c);
+    if (order.empty()) return;
     for (SceneObject* o : order) o->setDestroyPending();
 
     // Hooks first, while everything still exists.
@@ -222,14 +230,23 @@ void Scene::destroyNow(SceneObject* object) {
             }
         }
     for (SceneObject* o : order) {
-        for (auto& c : o->components_) {
-            stopSequences(*c);
-            c->markDead();
-        }
+        for (auto& c : o->components_) c->markDead();
         o->markDead();
     }
-    removeFromParentList(object);
-    object->parent_ = nullptr;
+    for (auto& e : sequences_)
+        if (e->owner && !e->ownerLife->alive) e->stopped = true;
+    // Detach the batch's top objects from the parents that stay.
+    std::unordered_set<SceneObject*> parents;
+    bool fromRoots = false;
+    for (SceneObject* o : order) {
+        if (!o->parent_) fromRoots = true;
+        else if (o->parent_->alive()) parents.insert(o->parent_);
+    }
+    auto dead = [](const SceneObject* o) { return !o->alive(); };
+    for (SceneObject* p : parents) std::erase_if(p->children_, dead);
+    if (fromRoots) std::erase_if(roots_, dead);
+    for (SceneObject* o : order)
+        if (!o->parent_ || o->parent_->alive()) o->parent_ = nullptr;
     for (auto& slot : objects_)
         if (slot && !slot->alive()) slot = nullptr;
     for (auto& slot : components_)
@@ -274,8 +291,10 @@ void Scene::endOfFrame() {
             if (c) destroyComponentNow(c.get());
         std::vector<Ref<SceneObject>> objs;
         objs.swap(pendingObjects_);
+        std::vector<SceneObject*> batch;
         for (const Ref<SceneObject>& o : objs)
-            if (o) destroyNow(o.get());
+            if (o) batch.push_back(o.get());
+        destroyAllNow(batch);
     }
     sweepSequences();
     AssetStore::collect();
@@ -340,9 +359,10 @@ bool Scene::loadNow(const std::string& name) {
         Log::error("scene '" + name + "' cannot be loaded (" + path + "); staying in the current scene");
         return false;
     }
-    std::vector<Ref<SceneObject>> roots(roots_.begin(), roots_.end());
-    for (const Ref<SceneObject>& r : roots)
-        if (r && !r->survivesSceneLoad()) destroyNow(r.get());
+    std::vector<SceneObject*> closing;
+    for (SceneObject* r : roots_)
+        if (!r->survivesSceneLoad()) closing.push_back(r);
+    destroyAllNow(closing);
     std::erase_if(pendingObjects_, [](const Ref<SceneObject>& o) { return !o; });
     std::erase_if(pendingComponents_, [](const Ref<Component>& c) { return !c; });
     compact();

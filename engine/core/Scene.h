@@ -59,6 +59,9 @@ public:
     void destroy(Component* component);
     /// Destroys at once, running OnDisabled/OnDestroyed now (scene switch, tests, editor tools).
     void destroyImmediate(SceneObject* object);
+    /// Destroys every listed object and its subtree at once, hooks included, in one pass over the
+    /// scene (closing a scene); objects listed twice or inside another listed subtree go once.
+    void destroyAllNow(const std::vector<SceneObject*>& objects);
 
     // ---- look-ups ----
     const std::vector<SceneObject*>& roots() const { return roots_; }

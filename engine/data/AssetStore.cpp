@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 #include "engine/core/Log.h"
@@ -25,7 +26,20 @@ struct StoreState {
     std::vector<std::pair<std::type_index, std::string>> failed;
     std::vector<std::unique_ptr<Asset>> runtime;
     std::vector<Asset*> pending;
+    // Assets being loaded now, outermost first: a file that asks for itself on the way is a cycle.
+    std::vector<std::pair<std::type_index, std::string>> loading;
 };
+
+// Only regular files are assets: a folder reads as endless, a named pipe blocks the reader.
+// A path the file system does not know may still come from an app package through SDL.
+bool regularOrPackaged(const std::string& full) {
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::status(full, ec);
+    if (ec || st.type() == std::filesystem::file_type::not_found) return true;
+    if (st.type() == std::filesystem::file_type::regular) return true;
+    Log::error("asset '" + full + "' is not a regular file; refused");
+    return false;
+}
 
 StoreState& state() {
     static StoreState s;
@@ -67,6 +81,12 @@ std::string AssetStore::resolve(std::string_view path) {
     if (!isSafePath(path)) return {};
     for (const std::string& root : state().roots) {
         std::string full = root + "/" + std::string(path);
+        std::error_code ec;
+        const auto type = std::filesystem::status(full, ec).type();
+        if (!ec && type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular) {
+            Log::error("asset '" + full + "' is not a regular file; refused");
+            return {};
+        }
         if (SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb")) {
             SDL_RWclose(rw);
             return full;
@@ -81,7 +101,7 @@ std::optional<std::vector<std::uint8_t>> AssetStore::readBytes(std::string_view 
         return std::nullopt;
     }
     const std::string full = resolve(path);
-    if (full.empty()) return std::nullopt;
+    if (full.empty() || !regularOrPackaged(full)) return std::nullopt;
     SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
     if (!rw) return std::nullopt;
     const Sint64 size = SDL_RWsize(rw);
@@ -112,8 +132,17 @@ Asset* AssetStore::load(const std::type_info& type, std::string_view path) {
         Log::error("asset path '" + std::string(path) + "' is not inside the asset folders; refused");
     } else if (loader == loaders().end()) {
         Log::error("no loader for assets of the kind asked for '" + std::string(path) + "'");
+    } else if (std::find(s.loading.begin(), s.loading.end(), key) != s.loading.end()) {
+        std::string chain;
+        for (auto it = std::find(s.loading.begin(), s.loading.end(), key); it != s.loading.end(); ++it)
+            chain += it->second + " -> ";
+        Log::error("asset '" + std::string(path) + "' includes itself (" + chain + std::string(path) + "); refused");
+        // Not recorded as failed: the outer load of the same file goes on and may still succeed.
+        return nullptr;
     } else {
+        s.loading.push_back(key);
         asset = loader->second(std::string(path));
+        s.loading.pop_back();
         if (!asset) Log::error("asset '" + std::string(path) + "' is missing or unreadable");
     }
     if (!asset) {

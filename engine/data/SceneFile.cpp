@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/data/AssetStore.h"
+#include "engine/data/JsonNesting.h"
 #include "engine/data/Template.h"
 #include "engine/data/TypeRegistry.h"
 
@@ -72,7 +73,13 @@ struct SceneFileLoader {
         ctx.ids[id] = o;
     }
 
-    SceneObject* object(const Json& j, SceneObject* parent, const std::string& path) {
+    SceneObject* object(const Json& j, SceneObject* parent, const std::string& path, int depth = 0) {
+        if (depth >= SceneFile::MaxObjectNesting) {
+            ctx.where = path;
+            ctx.problem("children nested deeper than " + std::to_string(SceneFile::MaxObjectNesting) +
+                        " levels; the deeper ones skipped");
+            return nullptr;
+        }
         if (!j.is_object()) {
             ctx.where = path;
             ctx.problem("expected an object record");
@@ -115,7 +122,7 @@ struct SceneFileLoader {
                 ctx.where = where;
                 ctx.problem("children: expected a list");
             } else {
-                for (const Json& kj : *kids) object(kj, o, where);
+                for (const Json& kj : *kids) object(kj, o, where, depth + 1);
             }
         }
         return o;
@@ -168,6 +175,11 @@ std::optional<Json> SceneFile::readJson(const std::string& assetPath) {
     auto text = AssetStore::readText(assetPath);
     if (!text) {
         Log::error("file '" + assetPath + "' is missing from the asset folders");
+        return std::nullopt;
+    }
+    if (jsonNestingDepth(*text, MaxJsonNesting) > MaxJsonNesting) {
+        Log::error("file '" + assetPath + "' is nested deeper than " + std::to_string(MaxJsonNesting) +
+                   " levels; refused");
         return std::nullopt;
     }
     Json doc = Json::parse(*text, nullptr, false);

@@ -27,6 +27,11 @@ using Json = nlohmann::json;
 
 class SceneFile {
 public:
+    /// Deepest nesting of arrays and objects a scene or template file may have.
+    static constexpr int MaxJsonNesting = 1024;
+    /// Deepest nesting of child objects a scene or template may have.
+    static constexpr int MaxObjectNesting = 256;
+
     /// Parses an asset file; logs and returns nothing when missing or not JSON.
     static std::optional<Json> readJson(const std::string& assetPath);
     /// Creates a scene file's objects in scene (hooks run when it is running). Returns the roots.

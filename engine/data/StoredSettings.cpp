@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonNesting.h"
 
 // File layout:
 //   {"version": 1, "values": {"<key>": {"int": 3} | {"float": 0.5} | {"string": "text"}
@@ -231,25 +232,6 @@ void keepAside(const std::string& path, const std::string& problem) {
     Log::error("stored settings: " + path + ": " + problem + "; kept as " + backup + ", reading as empty");
 }
 
-// Deepest nesting of arrays and objects in JSON text (strings skipped), stopping once past limit.
-int nestingDepth(std::string_view text, int limit) {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '{' || c == '[') {
-            deepest = std::max(deepest, ++depth);
-            if (deepest > limit) return deepest;
-        } else if (c == '}' || c == ']') --depth;
-    }
-    return deepest;
-}
 
 void load(SettingsState& s) {
     std::error_code ec;
@@ -267,7 +249,7 @@ void load(SettingsState& s) {
         return;
     }
 
-    if (nestingDepth(text, StoredSettings::MaxNesting) > StoredSettings::MaxNesting) {
+    if (jsonNestingDepth(text, StoredSettings::MaxNesting) > StoredSettings::MaxNesting) {
         keepAside(s.path, "is nested deeper than " + std::to_string(StoredSettings::MaxNesting) + " levels");
         return;
     }

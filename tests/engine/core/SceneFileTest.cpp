@@ -1,10 +1,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "CoreFixture.h"
 #include "engine/data/AssetStore.h"
 #include "engine/data/SceneFile.h"
 #include "engine/data/Template.h"
+#include "engine/data/TypeRegistry.h"
 
 using namespace engine;
 using namespace enginetest;
@@ -123,4 +126,73 @@ TEST_F(SceneFileTest, AssetPathsStayInsideTheAssetFolders) {
     Log::Capture log;
     EXPECT_FALSE(AssetStore::readText("../outside.txt").has_value());
     EXPECT_TRUE(log.contains(LogLevel::Error, "refused"));
+}
+
+namespace {
+
+// A component naming a template in a field, like a spawner does.
+class TemplateHolder : public Component {
+public:
+    Ref<Template> Prefab;
+    static void describe(TypeBuilder<TemplateHolder>& t) { t.field("Prefab", &TemplateHolder::Prefab); }
+};
+
+}  // namespace
+
+TEST_F(SceneFileTest, TemplatesThatIncludeThemselvesAreRefusedWithTheChain) {
+    TypeRegistry::instance().add<TemplateHolder>("TemplateHolder");
+    struct Case { const char* name; std::vector<std::pair<std::string, std::string>> files; const char* chain; };
+    const Case cases[] = {
+        {"a child naming its own file",
+         {{"templates/Self.json", R"({"object": {"name": "Self", "children": [{"template": "templates/Self.json"}]}})"}},
+         "templates/Self.json -> templates/Self.json"},
+        {"a component field naming its own file",
+         {{"templates/Spawn.json",
+           R"({"object": {"name": "Spawn", "components": [{"type": "TemplateHolder", "Prefab": "templates/Spawn.json"}]}})"}},
+         "templates/Spawn.json -> templates/Spawn.json"},
+        {"two files naming each other",
+         {{"templates/A.json", R"({"object": {"name": "A", "children": [{"template": "templates/B.json"}]}})"},
+          {"templates/B.json", R"({"object": {"name": "B", "children": [{"template": "templates/A.json"}]}})"}},
+         "templates/A.json -> templates/B.json -> templates/A.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssetStore::clearCache();
+        for (const auto& [path, text] : c.files) write(path, text);
+        Log::Capture log;
+        Ref<Template> t = AssetStore::load<Template>(c.files.front().first);
+        EXPECT_TRUE(log.contains(LogLevel::Error, c.chain)) << "expected the cycle logged as " << c.chain;
+        ASSERT_TRUE(t) << "expected the outer file to load without the part that includes itself";
+    }
+}
+
+TEST_F(SceneFileTest, NestingPastTheLimitIsRefusedAndTheRestLoads) {
+    // Children nested 300 deep: the first 256 levels load.
+    std::string deep = R"({"name": "Leaf"})";
+    for (int i = 0; i < 300; ++i) deep = R"({"name": "Level", "children": [)" + deep + "]}";
+    write("scenes/Deep.json", R"({"objects": [{"name": "Sibling"}, )" + deep + "]}");
+    Log::Capture log;
+    ASSERT_TRUE(scene().loadNow("Deep")) << "expected the scene to load";
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "nested deeper than 256")) << "expected the cut logged";
+    EXPECT_NE(scene().find("Sibling"), nullptr) << "expected the other objects kept";
+    int depth = 0;
+    for (SceneObject* o = scene().roots().back(); o && o->childCount() > 0; o = o->child(0)) ++depth;
+    EXPECT_EQ(depth, SceneFile::MaxObjectNesting - 1) << "expected the chain cut at the limit";
+
+    // Text nested beyond what any scene needs is refused before parsing.
+    write("scenes/Brackets.json", R"({"objects": )" + std::string(100000, '[') + std::string(100000, ']') + "}");
+    EXPECT_FALSE(scene().loadNow("Brackets")) << "expected the file refused";
+    EXPECT_TRUE(log.contains(LogLevel::Error, "nested deeper than 1024")) << "expected the refusal logged";
+}
+
+TEST_F(SceneFileTest, OnlyRegularFilesAreReadAsAssets) {
+    fs::create_directories(dir / "templates" / "Folder.json");
+    ASSERT_EQ(::mkfifo((dir / "templates" / "Pipe.json").c_str(), 0600), 0) << "expected a named pipe";
+    for (const char* path : {"templates/Folder.json", "templates/Pipe.json"}) {
+        SCOPED_TRACE(path);
+        Log::Capture log;
+        EXPECT_FALSE(AssetStore::readBytes(path)) << "expected nothing read";
+        EXPECT_FALSE(AssetStore::load<Template>(path)) << "expected no template";
+        EXPECT_TRUE(log.contains(LogLevel::Error, "not a regular file")) << "expected the refusal logged";
+    }
 }

@@ -1,5 +1,8 @@
 #include "engine/input/InputScript.h"
 
+#include <cmath>
+#include <limits>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -44,14 +47,25 @@ bool parseEvent(const Json& j, ScriptedEvent& out, std::string& why) {
         auto x = j.find("x"), y = j.find("y");
         if (x == j.end() || y == j.end() || !x->is_number() || !y->is_number()) return why = "needs \"x\" and \"y\"", false;
         out.event.position = Vec2(x->get<float>(), y->get<float>());
-        out.event.touch = j.value("touch", false);
+        if (!std::isfinite(out.event.position.x) || !std::isfinite(out.event.position.y))
+            return why = "\"x\" and \"y\" must be finite", false;
+        if (auto touch = j.find("touch"); touch != j.end()) {
+            if (!touch->is_boolean()) return why = "\"touch\" must be true or false", false;
+            out.event.touch = touch->get<bool>();
+        }
     } else if (isKey(t)) {
         auto k = j.find("key");
         if (k != j.end() && k->is_string()) out.event.key = Input::keyFromName(k->get<std::string>());
-        else if (k != j.end() && k->is_number_integer()) out.event.key = k->get<KeyCode>();
+        else if (k != j.end() && k->is_number_integer() && k->get<long long>() > 0 &&
+                 k->get<long long>() <= std::numeric_limits<KeyCode>::max())
+            out.event.key = k->get<KeyCode>();
         if (out.event.key == 0) return why = "unknown or missing \"key\"", false;
     } else {
-        if (isPad(t)) out.event.pad = j.value("pad", 0);
+        if (auto pad = j.find("pad"); isPad(t) && pad != j.end()) {
+            if (!pad->is_number_integer() || pad->get<long long>() < 0 || pad->get<long long>() > 1000)
+                return why = "\"pad\" must be a controller number from 0", false;
+            out.event.pad = pad->get<int>();
+        }
         if (t != InputEventType::PadRemoved) {
             auto n = j.find("name");
             if (n == j.end() || !n->is_string()) return why = "needs \"name\"", false;
@@ -155,6 +169,11 @@ std::optional<InputScript> InputScript::readFile(const std::string& path) {
     std::vector<std::string> problems;
     auto s = parse(buf.str(), &problems);
     for (const std::string& p : problems) Log::error("input script '" + path + "': " + p);
+    // A replay that skips what it cannot read would not be the run that was asked for.
+    if (s && !problems.empty()) {
+        Log::error("input script '" + path + "' refused: " + std::to_string(problems.size()) + " problem(s)");
+        return std::nullopt;
+    }
     return s;
 }
 

@@ -52,7 +52,8 @@ public:
     /// Parses the JSON form; bad entries are skipped and described in `problems`. Returns nothing
     /// when the text is not a JSON object.
     static std::optional<InputScript> parse(const std::string& text, std::vector<std::string>* problems = nullptr);
-    /// Reads and parses a file (a plain file path, not an asset path); logs what is wrong.
+    /// Reads a script file; each problem is logged with the path, and a file with any problem
+    /// (or unreadable) gives nothing, so a replay never runs with events left out.
     static std::optional<InputScript> readFile(const std::string& path);
     /// The JSON form (frame durations written so that they read back exactly).
     std::string toJson() const;

@@ -135,6 +135,31 @@ TEST_F(InputRecordTest, ScriptFormatRoundTripsAndSkipsBadEntries) {
     EXPECT_FALSE(ScriptedInput::active()) << "nothing plays after a failed load";
 }
 
+TEST_F(InputRecordTest, WrongTypedFieldsAreProblemsAndAFileWithProblemsIsRefused) {
+    const char* bad[] = {
+        R"({"frame": 1, "type": "padDown", "pad": "one", "name": "a"})",
+        R"({"frame": 1, "type": "pointerDown", "x": 1, "y": 2, "touch": "yes"})",
+        R"({"frame": 1, "type": "pointerDown", "x": "left", "y": 1})",
+        R"({"frame": 1, "type": "keyDown", "key": 99999999999})",
+        R"({"frame": 1, "type": "padAxis", "pad": -4, "name": "leftx", "value": 1})",
+    };
+    for (const char* event : bad) {
+        SCOPED_TRACE(event);
+        const std::string text = std::string(R"({"events": [)") + event + "]}";
+        std::vector<std::string> problems;
+        auto s = InputScript::parse(text, &problems);
+        ASSERT_TRUE(s) << "expected parsing to go on past the bad event";
+        EXPECT_TRUE(s->events.empty()) << "expected the bad event skipped";
+        EXPECT_EQ(problems.size(), 1u) << "expected one problem reported";
+
+        const std::string path = tempDir() + "/bad-script.json";
+        std::ofstream(path) << text;
+        Log::Capture log;
+        EXPECT_FALSE(ScriptedInput::load(path)) << "expected a script file with a problem refused";
+        EXPECT_TRUE(log.contains(LogLevel::Error, "refused")) << "expected the refusal logged";
+    }
+}
+
 TEST_F(InputRecordTest, AScriptSetsTheScreenItWasRecordedOn) {
     auto s = InputScript::parse(R"({"screen": [800, 600], "events": [
         {"frame": 1, "type": "pointerDown", "x": 10, "y": 100}]})");

@@ -12,6 +12,14 @@ namespace engine {
 
 class ImageLoader {
 public:
+    /// Longest side, in pixels, of an image that is decoded; larger ones are refused from their
+    /// header (or, for SVG, from their declared or requested size) before any pixel is made.
+    static constexpr int MaxSide = 8192;
+
+    /// Width and height an encoded image declares (PNG, JPEG, GIF, BMP headers; SVG width, height
+    /// or viewBox); false when the format or size is not recognised. Units of SVG sizes are taken
+    /// as pixels (mm, cm, in and pt converted at 96 per inch).
+    static bool declaredSize(const std::uint8_t* bytes, size_t size, bool svg, double& width, double& height);
     /// The texture for an image asset path (with options); nullptr when missing or undecodable (logged).
     static std::unique_ptr<Texture> loadTexture(const std::string& assetPath);
     /// A sprite over the image's texture (loaded through the asset store, so shared); nullptr on failure.

@@ -1,0 +1,74 @@
+// Image size limits: images larger than the limit are refused from what they declare, before any
+// pixel is decoded; sizes are read from image headers and SVG attributes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "RenderHeadlessFixture.h"
+#include "engine/core/Log.h"
+#include "engine/render/ImageLoader.h"
+
+namespace engine::test {
+
+namespace {
+class ImageLimitTest : public RenderHeadlessFixture {};
+
+// A PNG signature and IHDR chunk claiming the size; no pixel data follows.
+std::vector<std::uint8_t> pngHeader(std::uint32_t w, std::uint32_t h) {
+    std::vector<std::uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (std::uint32_t v : {w, h})
+        for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<std::uint8_t>(v >> s));
+    b.insert(b.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});
+    return b;
+}
+
+std::vector<std::uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
+
+std::string svg(const std::string& attributes) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + attributes +
+           "><rect width=\"10\" height=\"10\" fill=\"red\"/></svg>";
+}
+}  // namespace
+
+TEST_F(ImageLimitTest, DeclaredSizesAreReadFromHeadersAndSvgAttributes) {
+    struct Case { const char* name; std::vector<std::uint8_t> bytes; bool svg; double w, h; };
+    const Case cases[] = {
+        {"PNG header", pngHeader(30000, 20), false, 30000, 20},
+        {"SVG pixels", bytesOf(svg("width=\"64\" height=\"32\"")), true, 64, 32},
+        {"SVG units", bytesOf(svg("width=\"1in\" height=\"25.4mm\"")), true, 96, 96},
+        {"SVG viewBox only", bytesOf(svg("viewBox=\"0 0 300 150\"")), true, 300, 150},
+        {"SVG percent falls back to the viewBox", bytesOf(svg("width=\"100%\" height=\"100%\" viewBox=\"0,0,40,20\"")), true, 40, 20},
+    };
+    for (const Case& c : cases) {
+        double w = -1, h = -1;
+        ASSERT_TRUE(ImageLoader::declaredSize(c.bytes.data(), c.bytes.size(), c.svg, w, h)) << c.name << ": expected a size";
+        EXPECT_NEAR(w, c.w, 1e-6) << c.name << ": width";
+        EXPECT_NEAR(h, c.h, 1e-6) << c.name << ": height";
+    }
+    double w = 0, h = 0;
+    const auto junk = bytesOf("not an image at all");
+    EXPECT_FALSE(ImageLoader::declaredSize(junk.data(), junk.size(), false, w, h)) << "expected no size for junk";
+}
+
+TEST_F(ImageLimitTest, ImagesOverTheLimitAreRefusedBeforeDecoding) {
+    struct Case { const char* name; std::vector<std::uint8_t> bytes; bool svg; int askW, askH; };
+    const Case cases[] = {
+        {"a PNG that claims 30000 x 30000", pngHeader(30000, 30000), false, 0, 0},
+        {"an SVG that declares 30000 x 30000", bytesOf(svg("width=\"30000\" height=\"30000\"")), true, 0, 0},
+        {"a small SVG asked for at 30000 wide", bytesOf(svg("width=\"10\" height=\"10\"")), true, 30000, 0},
+        {"a small SVG asked for at 9000 tall", bytesOf(svg("width=\"10\" height=\"10\"")), true, 0, 9000},
+    };
+    for (const Case& c : cases) {
+        Log::Capture log;
+        auto t = ImageLoader::decode(c.bytes.data(), c.bytes.size(), c.svg, c.askW, c.askH, TextureFormat::RGBA8, c.name);
+        EXPECT_EQ(t, nullptr) << c.name << ": expected the image refused";
+        EXPECT_TRUE(log.contains(LogLevel::Error, "more than 8192")) << c.name << ": expected the limit named in the log";
+    }
+    // Within the limit the same SVG decodes at the size asked for.
+    const auto small = bytesOf(svg("width=\"10\" height=\"1\""));
+    auto t = ImageLoader::decode(small.data(), small.size(), true, 8192, 0, TextureFormat::Alpha8, "at the limit");
+    ASSERT_NE(t, nullptr) << "expected an image at the limit decoded";
+    EXPECT_EQ(t->width(), 8192) << "expected the width asked for";
+}
+
+}  // namespace engine::test

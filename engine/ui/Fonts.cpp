@@ -89,4 +89,12 @@ void Fonts::reset() {
     st().open.clear();
 }
 
+void Fonts::shutdown() {
+    reset();
+    st().files.clear();
+    if (TTF_WasInit()) TTF_Quit();
+    // Releases fontconfig's caches, which are only kept while it is initialised.
+    FcFini();
+}
+
 }  // namespace engine

@@ -19,6 +19,8 @@ public:
     static TTF_Font* font(const std::string& family, int pixelSize, bool bold);
     /// Closes every font (they reopen on demand).
     static void reset();
+    /// Closes every font and stops the text and font-finding libraries (program exit).
+    static void shutdown();
 };
 
 }  // namespace engine

@@ -10,18 +10,13 @@
 #include "engine/data/SceneFile.h"
 #include "engine/data/Template.h"
 
-#ifndef VANTOR_SOURCE_ASSETS
-#define VANTOR_SOURCE_ASSETS "assets"
-#endif
-#ifndef VANTOR_GENERATED_ASSETS
-#define VANTOR_GENERATED_ASSETS "generated"
-#endif
 
 namespace engine {
 namespace {
 
 struct StoreState {
-    std::vector<std::string> roots{VANTOR_GENERATED_ASSETS, VANTOR_SOURCE_ASSETS};
+    std::vector<std::string> searched;
+    std::vector<std::string> roots = AssetStore::findDefaultRoots(&searched);
     std::map<std::pair<std::type_index, std::string>, std::unique_ptr<Asset>> loaded;
     std::vector<std::pair<std::type_index, std::string>> failed;
     std::vector<std::unique_ptr<Asset>> runtime;
@@ -58,6 +53,31 @@ std::unordered_map<std::type_index, AssetStore::AnyLoader>& AssetStore::loaders(
     }();
     return l;
 }
+
+std::vector<std::string> AssetStore::findDefaultRoots(std::vector<std::string>* searched) {
+    // The program's own folder (a build tree holds assets/ and generated/ beside the programs),
+    // its parent (test programs one level down), and the installed data folder beside bin/.
+    std::string base = ".";
+    if (char* path = SDL_GetBasePath()) {
+        base = path;
+        SDL_free(path);
+        while (base.size() > 1 && base.back() == '/') base.pop_back();
+    }
+    const std::filesystem::path dir(base);
+    for (const std::filesystem::path& place : {dir, dir.parent_path(), dir.parent_path() / "share" / "vantor"}) {
+        std::error_code ec;
+        const std::filesystem::path assets = place / "assets";
+        if (searched) searched->push_back(assets.lexically_normal().string());
+        if (!std::filesystem::is_directory(assets, ec)) continue;
+        std::vector<std::string> roots;
+        if (std::filesystem::is_directory(place / "generated", ec)) roots.push_back((place / "generated").lexically_normal().string());
+        roots.push_back(assets.lexically_normal().string());
+        return roots;
+    }
+    return {};
+}
+
+const std::vector<std::string>& AssetStore::searchedPlaces() { return state().searched; }
 
 void AssetStore::setRoots(std::vector<std::string> roots) { state().roots = std::move(roots); }
 

@@ -18,8 +18,14 @@ namespace engine {
 
 class AssetStore {
 public:
-    /// Folders searched in order (defaults: the build's generated assets, then the source assets/).
+    /// Folders searched in order. Defaults: generated/ and assets/ beside the program, or one folder
+    /// up (a build tree), or in ../share/vantor (an installed tree, wherever it was moved).
     static void setRoots(std::vector<std::string> roots);
+    /// The default folders found from the program's location (empty when none; `searched` then
+    /// lists the asset folders looked for).
+    static std::vector<std::string> findDefaultRoots(std::vector<std::string>* searched = nullptr);
+    /// The asset folders looked for when the defaults were found (for the error when none was).
+    static const std::vector<std::string>& searchedPlaces();
     static const std::vector<std::string>& roots();
 
     /// True for a relative path of plain segments: no absolute path, no "..", no backslash, no NUL.

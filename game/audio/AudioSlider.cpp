@@ -16,9 +16,13 @@ void AudioSlider::Changed(engine::Component& self, const engine::UiSlider* slide
                           const engine::SceneObject* button, const Targets& targets) {
     if (!slider) return;
     const float value = slider->value();
-    if (engine::SceneObject* player = self.scene().find(targets.sourceObject))
+    engine::SceneObject* player = self.scene().find(targets.sourceObject);
+    if (!player) player = self.scene().find(targets.playerObject);
+    if (player)
         if (auto* source = player->getComponent<engine::AudioSource>()) source->setVolume(value);
-    AudioSwitches::Store(targets.switchKey, AudioSwitches::FromSlider(value));
+    const int stored = AudioSwitches::FromSlider(value);
+    AudioSwitches::Store(targets.switchKey, stored);
     if (button)
-        if (auto* toggle = button->getComponent<AudioToggleButton>()) toggle->ToggleSprite();
+        if (auto* toggle = button->getComponent<AudioToggleButton>())
+            if (toggle->m_on != (stored == 1)) toggle->ToggleSprite();
 }

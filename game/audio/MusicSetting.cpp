@@ -4,7 +4,7 @@
 #include "game/audio/AudioSwitches.h"
 
 namespace {
-const AudioSlider::Targets kTargets{AudioSwitches::MusicKey, "Music", "MusicButton/Button"};
+const AudioSlider::Targets kTargets{AudioSwitches::MusicKey, "Music", "MusicBackground", "MusicButton/Button"};
 }
 
 void MusicSetting::describe(engine::TypeBuilder<MusicSetting>& t) {

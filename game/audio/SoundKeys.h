@@ -18,12 +18,25 @@ struct SoundKeys {
     static constexpr std::string_view BlueWin = "Blue_Win";
     /// A character jumps.
     static constexpr std::string_view Jump = "Jump";
+    /// A weapon is fired.
+    static constexpr std::string_view Shot = "Shot";
+    /// An explosion.
+    static constexpr std::string_view Explosion = "Explosion";
+    /// A character is hurt.
+    static constexpr std::string_view Hit = "Hit";
+    /// A new turn begins.
+    static constexpr std::string_view Turn = "Turn";
+    /// A character teleports.
+    static constexpr std::string_view Teleport = "Teleport";
+    /// A character is poisoned.
+    static constexpr std::string_view Poison = "Poison";
     /// The looping background music of the menus.
     static constexpr std::string_view MenuMusic = "bg_menu";
 
     /// Every sound-effect key, in the order above.
-    static constexpr std::array<std::string_view, 6> Effects = {ButtonClick, PauseClick, ClosePopup,
-                                                                 GreenWin,    BlueWin,    Jump};
+    static constexpr std::array<std::string_view, 12> Effects = {ButtonClick, PauseClick, ClosePopup, GreenWin,
+                                                                  BlueWin,     Jump,       Shot,       Explosion,
+                                                                  Hit,         Turn,       Teleport,   Poison};
 
     /// Asset path of the generated clip for a key: "sounds/<key>.wav".
     static std::string AssetPath(std::string_view key) { return "sounds/" + std::string(key) + ".wav"; }

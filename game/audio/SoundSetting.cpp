@@ -4,7 +4,7 @@
 #include "game/audio/AudioSwitches.h"
 
 namespace {
-const AudioSlider::Targets kTargets{AudioSwitches::SoundKey, "Sound", "SoundButton/Button"};
+const AudioSlider::Targets kTargets{AudioSwitches::SoundKey, "Sound", "SoundController", "SoundButton/Button"};
 }
 
 void SoundSetting::describe(engine::TypeBuilder<SoundSetting>& t) {

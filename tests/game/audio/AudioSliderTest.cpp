@@ -32,16 +32,31 @@ TEST_F(AudioPanelFixture, SliderChangesSetTheVolumeAndStoreTheTruncatedValue) {
         openPanel();
         AudioSource* target = scene().createObject(s.source)->addComponent<AudioSource>();
         auto* toggle = button(s.toggle)->getComponent<AudioToggleButton>();
-        bool on = toggle->m_on;
         for (const Step& step : steps) {
             slider(s.slider)->setValue(step.value);
             EXPECT_FLOAT_EQ(target->volume, step.value) << s.slider << " at " << step.value << ": volume of " << s.source;
             EXPECT_EQ(StoredSettings::getInt(s.key, -7), step.stored) << s.slider << " at " << step.value << ": " << s.key;
-            on = !on;
-            EXPECT_EQ(toggle->m_on, on) << s.slider << " at " << step.value << ": the toggle flips on every change";
+            EXPECT_EQ(toggle->m_on, step.stored == 1)
+                << s.slider << " at " << step.value << ": the toggle shows the stored switch, not a flip per change";
         }
         restart();
         EXPECT_EQ(StoredSettings::getInt(s.key, -7), 0) << s.slider << ": the last value is on disk";
+        TearDown();
+    }
+}
+
+TEST_F(AudioPanelFixture, WithoutAnObjectOfItsNameASliderSetsTheLongLivedPlayersVolume) {
+    const SliderCase players[] = {{"MusicSlider", "MusicBackground", "pref_music", ""},
+                                  {"SoundSlider", "SoundController", "pref_sound", ""}};
+    for (const SliderCase& s : players) {
+        SetUp();
+        openPanel();
+        engine::SceneObject* player = scene().find(s.source);
+        if (!player) player = scene().createObject(s.source);
+        AudioSource* source = player->getComponent<AudioSource>();
+        if (!source) source = player->addComponent<AudioSource>();
+        slider(s.slider)->setValue(0.25f);
+        EXPECT_FLOAT_EQ(source->volume, 0.25f) << s.slider << ": expected the volume of " << s.source;
         TearDown();
     }
 }

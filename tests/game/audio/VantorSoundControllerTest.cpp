@@ -44,7 +44,7 @@ TEST_F(AudioFixture, EffectsPlayOnlyWhileTheSoundSwitchIsExactlyOne) {
         if (c.stored) StoredSettings::setInt(AudioSwitches::SoundKey, *c.stored);
         Audio::clearLog();
         for (std::string_view key : SoundKeys::Effects) player->PlayMusicGame(std::string(key));
-        EXPECT_EQ(Audio::playCount(), c.plays ? 6 : 0) << c.name << ": every effect or none plays";
+        EXPECT_EQ(Audio::playCount(), c.plays ? static_cast<int>(SoundKeys::Effects.size()) : 0) << c.name << ": every effect or none plays";
     }
 }
 

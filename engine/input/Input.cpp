@@ -43,6 +43,8 @@ struct State {
     // This frame's keys.
     std::set<KeyCode> keysHeld, keysDown, keysUp;
     std::map<int, PadState> pads;
+    // Controller buttons (any controller) that went down this frame.
+    std::set<std::string, std::less<>> padButtonsDown;
     std::map<int, SDL_GameController*> opened;
     std::map<std::string, AxisBinding, std::less<>> axes;
     std::set<std::string, std::less<>> warnedAxes;
@@ -195,7 +197,7 @@ void takeQueue(State& s) {
                 s.pads[e.pad].axes[e.name] = std::clamp(e.value, -1.0f, 1.0f);
                 break;
             case InputEventType::PadDown:
-                s.pads[e.pad].buttons.insert(e.name);
+                if (s.pads[e.pad].buttons.insert(e.name).second) s.padButtonsDown.insert(e.name);
                 break;
             case InputEventType::PadUp:
                 s.pads[e.pad].buttons.erase(e.name);
@@ -400,6 +402,7 @@ void Input::beginFrame() {
     s.downEdge = s.upEdge = false;
     s.keysDown.clear();
     s.keysUp.clear();
+    s.padButtonsDown.clear();
     takeQueue(s);
     const float dt = Time::unscaledDeltaTime();
     for (auto& [name, a] : s.axes) smooth(a, dt);
@@ -412,6 +415,17 @@ void Input::reset() {
     defineAxes(s);
     ScriptedInput::reset();
     InputRecorder::reset();
+}
+
+bool Input::padButton(std::string_view name) {
+    for (const auto& [id, pad] : state().pads)
+        if (pad.buttons.count(std::string(name))) return true;
+    return false;
+}
+
+bool Input::padButtonDown(std::string_view name) {
+    const auto& down = state().padButtonsDown;
+    return down.find(name) != down.end();
 }
 
 bool Input::pointerDown() { return state().downEdge; }

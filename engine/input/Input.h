@@ -93,6 +93,13 @@ public:
     /// The name of a code ("Space", "Mouse0"); "" for 0.
     static std::string keyName(KeyCode key);
 
+    // ---- game controller buttons ----
+    /// A button of any controller is held ("a", "b", "x", "y", "start", "back", "leftshoulder",
+    /// "rightshoulder", "dpup", ...: the controller database's names).
+    static bool padButton(std::string_view name);
+    /// A button of any controller went down this frame.
+    static bool padButtonDown(std::string_view name);
+
     // ---- axes ----
     /// Smoothed value in -1..1 (0..1 for "Jump"). Unknown names read 0.
     static float axis(std::string_view name);

@@ -116,6 +116,25 @@ TEST_F(InputAxisTest, ControllersFeedTheAxesUntilUnplugged) {
     EXPECT_EQ(Input::axisRaw("Horizontal"), -1.0f) << "the other pad stays";
 }
 
+TEST_F(InputAxisTest, ControllerButtonsAreHeldAndGoDownOnceAcrossControllers) {
+    frame(0.1f);
+    Input::handleEvent(padButton(5, SDL_CONTROLLER_BUTTON_B, true));
+    frame(0.1f);
+    EXPECT_TRUE(Input::padButtonDown("b")) << "expected B down in the frame it was pressed";
+    EXPECT_TRUE(Input::padButton("b")) << "expected B held";
+    EXPECT_FALSE(Input::padButtonDown("a")) << "expected A not down";
+    frame(0.1f);
+    EXPECT_FALSE(Input::padButtonDown("b")) << "expected the down edge for one frame only";
+    EXPECT_TRUE(Input::padButton("b")) << "expected B still held";
+    Input::handleEvent(padButton(6, SDL_CONTROLLER_BUTTON_B, true));
+    frame(0.1f);
+    EXPECT_TRUE(Input::padButtonDown("b")) << "expected a second controller's press to count";
+    Input::handleEvent(padButton(5, SDL_CONTROLLER_BUTTON_B, false));
+    Input::handleEvent(padButton(6, SDL_CONTROLLER_BUTTON_B, false));
+    frame(0.1f);
+    EXPECT_FALSE(Input::padButton("b")) << "expected B released on both";
+}
+
 TEST_F(InputAxisTest, AxisSettingsAndUnknownAxes) {
     AxisSettings fast;
     fast.sensitivity = 10.0f;

@@ -82,6 +82,11 @@ void RebuildBlock(benchmark::State& state, Block kind, bool moving) {
                                    : kind == Block::Cave       ? benchmaps::MakeBlock(benchmaps::BlockKind::Cave)
                                                                : benchmaps::MakeBlock(benchmaps::BlockKind::Surface);
     const Paths paths = traceBlock(alpha, 0, 0);
+    // Every iteration writes a changed outline (the colliders skip an unchanged one): the block
+    // alternates with itself a quarter pixel to the right.
+    Paths shifted = paths;
+    for (auto& path : shifted)
+        for (Vec2& p : path) p.x += 0.25f;
     engine::PolygonCollider* target;
     if (moving) {
         // A piece floating clear of the terrain, so that only its own fixtures count.
@@ -97,8 +102,10 @@ void RebuildBlock(benchmark::State& state, Block kind, bool moving) {
     long points = 0;
     for (const auto& p : paths) points += static_cast<long>(p.size());
     double stepSeconds = 0.0;
+    bool odd = false;
     for (auto _ : state) {
-        setPaths(*target, paths);
+        odd = !odd;
+        setPaths(*target, odd ? shifted : paths);
         engine::Physics::sync();
         state.PauseTiming();
         const auto t0 = std::chrono::steady_clock::now();

@@ -58,6 +58,25 @@ const std::vector<Paths>& terrainBlocks() {
     return blocks;
 }
 
+/// The block outlines a quarter pixel to the right. Edits alternate between these and the
+/// originals, so that every write changes the outline (the colliders skip an unchanged one).
+const std::vector<Paths>& shiftedBlocks() {
+    static const std::vector<Paths> blocks = [] {
+        std::vector<Paths> b = terrainBlocks();
+        for (Paths& paths : b)
+            for (auto& path : paths)
+                for (Vec2& p : path) p.x += 0.25f;
+        return b;
+    }();
+    return blocks;
+}
+
+/// Writes block b's outline, the other variant from the one it holds now.
+void editBlock(std::vector<engine::PolygonCollider*>& colliders, std::vector<char>& shifted, size_t b) {
+    shifted[b] = !shifted[b];
+    setPaths(*colliders[b], shifted[b] ? shiftedBlocks()[b] : terrainBlocks()[b]);
+}
+
 /// A rock of about 40 pixels across with a ragged rim: one outline of a few dozen points.
 const Paths& rockOutline() {
     static const Paths rock = [] {
@@ -198,13 +217,11 @@ void StepAfterEdits(benchmark::State& state) {
     TerrainWorld w = makeWorld(50);
     const int edits = static_cast<int>(state.range(0));
     const auto& blocks = terrainBlocks();
+    std::vector<char> shifted(blocks.size(), 0);
     int start = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        for (int i = 0; i < edits; ++i) {
-            const int b = (start + i * 37) % static_cast<int>(blocks.size());
-            setPaths(*w.blocks[static_cast<size_t>(b)], blocks[static_cast<size_t>(b)]);
-        }
+        for (int i = 0; i < edits; ++i) editBlock(w.blocks, shifted, static_cast<size_t>((start + i * 37) % static_cast<int>(blocks.size())));
         start += 11;
         wakeAll(w);
         state.ResumeTiming();
@@ -225,12 +242,11 @@ void LaterStepAfterEdits(benchmark::State& state, bool buried) {
     const int edits = static_cast<int>(state.range(0));
     const auto& blocks = terrainBlocks();
     const int pool = buried ? 4 * (kWidth / kBlock) : static_cast<int>(blocks.size());  // bottom 4 rows
+    std::vector<char> shifted(blocks.size(), 0);
     int start = 0;
     for (auto _ : state) {
-        for (int i = 0; i < edits; ++i) {
-            const int b = (start + i * 37) % pool;
-            setPaths(*w.blocks[static_cast<size_t>(b)], blocks[static_cast<size_t>(b)]);
-        }
+        // Distinct blocks per round (37 is prime to the pool), each written changed.
+        for (int i = 0; i < edits; ++i) editBlock(w.blocks, shifted, static_cast<size_t>((start + i * 37) % pool));
         start += 11;
         if (!buried) wakeAll(w);
         engine::Physics::step();
@@ -268,17 +284,21 @@ void EditsThenStep(benchmark::State& state, bool sameBlock, bool eager) {
     size_t richest = 0;
     for (size_t b = 0; b < blocks.size(); ++b)
         if (blocks[b].size() > blocks[richest].size()) richest = b;
+    std::vector<char> shifted(blocks.size(), 0);
+    std::vector<char> pathShifted(blocks[richest].size(), 0);
     int start = 0;
     for (auto _ : state) {
         for (int i = 0; i < 64; ++i) {
             if (sameBlock) {
-                const Paths& p = blocks[richest];
+                // Path by path, each written as the other variant from the one it holds.
+                const size_t k = static_cast<size_t>(i) % blocks[richest].size();
+                pathShifted[k] = !pathShifted[k];
+                const Paths& p = pathShifted[k] ? shiftedBlocks()[richest] : blocks[richest];
                 engine::PolygonCollider& c = *w.blocks[richest];
                 c.setPathCount(static_cast<int>(p.size()));
-                c.setPath(i % static_cast<int>(p.size()), p[static_cast<size_t>(i) % p.size()]);
+                c.setPath(static_cast<int>(k), p[k]);
             } else {
-                const int b = (start + i * 37) % static_cast<int>(blocks.size());
-                setPaths(*w.blocks[static_cast<size_t>(b)], blocks[static_cast<size_t>(b)]);
+                editBlock(w.blocks, shifted, static_cast<size_t>((start + i * 37) % static_cast<int>(blocks.size())));
             }
             if (eager) engine::Physics::sync();
         }

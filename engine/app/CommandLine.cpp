@@ -40,6 +40,12 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.windowed = true;
         } else if (a == "--debug-colliders") {
             o.debugColliders = true;
+        } else if (a == "--fixed-step") {
+            o.fixedStep = true;
+        } else if (a == "--no-fixed-step") {
+            o.fixedStep = false;
+        } else if (a == "--keep-running") {
+            o.keepRunning = true;
         } else if (a == "--frames") {
             if (!value(v)) break;
             if (!parseNumber(v, o.frames) || o.frames < 0) {
@@ -63,6 +69,31 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                 r.error = "--size needs WIDTHxHEIGHT (64..16384), not '" + v + "'";
                 break;
             }
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--level" || a == "--players" || a == "--matches") {
+            if (!value(v)) break;
+            int n = 0;
+            const bool ok = parseNumber(v, n);
+            if (a == "--level") {
+                if (!ok || n < 1 || n > 3) {
+                    r.error = "--level needs 1, 2 or 3, not '" + v + "'";
+                    break;
+                }
+                o.level = n;
+            } else if (a == "--players") {
+                if (!ok || n < 1 || n > 5) {
+                    r.error = "--players needs a whole number from 1 to 5, not '" + v + "'";
+                    break;
+                }
+                o.players = n;
+            } else {
+                if (!ok || n < 1) {
+                    r.error = "--matches needs a whole number of 1 or more, not '" + v + "'";
+                    break;
+                }
+                o.matches = n;
+            }
         } else if (a == "--scene") {
             if (!value(o.scene)) break;
         } else if (a == "--settings") {
@@ -75,6 +106,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.inputScript)) break;
         } else if (a == "--record") {
             if (!value(o.recordFile)) break;
+        } else if (a == "--write-state") {
+            if (!value(o.stateFile)) break;
         } else if (a == "--assets") {
             if (!value(o.assetsDir)) break;
         } else {
@@ -83,7 +116,22 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (r.error.empty() && o.fullscreen && o.windowed) r.error = "--fullscreen and --windowed exclude each other";
+    if (r.error.empty() && o.headless && o.fixedStep == false)
+        r.error = "--headless and --no-fixed-step exclude each other (headless frames are always 1/60 s)";
+    if (r.error.empty() && o.keepRunning && o.inputScript.empty()) r.error = "--keep-running needs --input";
+    if (r.error.empty() && o.autoplay && !o.scene.empty()) r.error = "--autoplay and --scene exclude each other";
+    if (r.error.empty() && !o.autoplay) {
+        if (o.level) r.error = "--level needs --autoplay";
+        else if (o.players) r.error = "--players needs --autoplay";
+        else if (o.matches) r.error = "--matches needs --autoplay";
+    }
     return r;
+}
+
+bool usesFixedStep(const AppOptions& options) {
+    if (options.headless) return true;
+    if (options.fixedStep) return *options.fixedStep;
+    return !options.inputScript.empty() || options.seed.has_value();
 }
 
 std::string usageText(const std::string& program, const std::string& defaultScene) {
@@ -93,16 +141,38 @@ std::string usageText(const std::string& program, const std::string& defaultScen
            "  --scene NAME             start in this scene (default " + defaultScene + ")\n"
            "  --headless               run without a window or graphics (fixed 1/60 s frames)\n"
            "  --frames N               stop after N frames\n"
-           "  --seed N                 seed the random generator (runs repeat exactly)\n"
+           "  --seed N                 seed the random generator (turns on --fixed-step)\n"
+           "  --fixed-step             every frame lasts 1/60 s instead of the clock's time\n"
+           "                           (on by default with --headless, --input and --seed)\n"
+           "  --no-fixed-step          frames follow the clock even with --input or --seed\n"
            "  --settings FILE          keep stored settings in FILE instead of the user's data folder\n"
            "  --log-file FILE          also write the diagnostic log to FILE\n"
-           "  --screenshot FILE        write the last frame to FILE (PNG)\n"
-           "  --input FILE             replay scripted input from FILE (JSON)\n"
+           "  --screenshot FILE        write the last frame to FILE (PNG; needs a window and a frame)\n"
+           "  --input FILE             replay scripted input from FILE (JSON); the run ends with\n"
+           "                           the script, or after --frames N when that is given\n"
+           "  --keep-running           with --input: keep running after the script has ended\n"
            "  --record FILE            record what you do to FILE, for replay with --input\n"
            "  --assets DIR             look for assets in DIR first\n"
+           "  --write-state FILE       at the end, write every scene object's name and place to FILE\n"
+           "                           (the world, not the interface: compares runs at any --size)\n"
            "  --size WxH               window size (default 1280x720)\n"
            "  --fullscreen, --windowed start full screen or in a window (F11 toggles)\n"
-           "  --debug-colliders        draw physics outlines over the scene\n";
+           "  --debug-colliders        draw physics outlines over the scene\n"
+           "  --autoplay               computer-vs-computer matches in GamePlayScene, one after another\n"
+           "  --level N                computer opponent level 1-3 for --autoplay\n"
+           "  --players N              characters per team 1-5 for --autoplay (default 3)\n"
+           "  --matches N              with --autoplay: stop after N matches (exit 1 if a bound broke)\n"
+           "\n"
+           "A run repeats exactly (same pictures, same result) when it has a fixed frame time and a\n"
+           "fixed seed: --headless, --input FILE or --seed N with --fixed-step left on, and the same\n"
+           "seed (--seed N, else the script's \"seed\", else 1 when headless), scene, script, --size\n"
+           "and stored settings. A windowed run without them follows the clock and a fresh seed.\n"
+           "\n"
+           "Keys: Ctrl+Q quits everywhere. Esc goes back in menus, pauses a match, and quits the\n"
+           "smoke and demo scenes. F11 toggles full screen.\n"
+           "\n"
+           "Exit codes: 0 done; 1 a failure while running (or no asset folder found);\n"
+           "2 a bad argument or value found before the run starts.\n";
 }
 
 }  // namespace engine

@@ -19,11 +19,20 @@ struct AppOptions {
     std::string inputScript;        ///< scripted input (JSON) to replay
     std::string recordFile;         ///< write what the player did to this file
     std::string assetsDir;          ///< extra asset folder searched first
+    std::string stateFile;          ///< at the end, write the scene objects' places to this file
     bool fullscreen = false;
     bool windowed = false;
     int width = 1280;
     int height = 720;
     bool debugColliders = false;
+    /// Frames last exactly 1/60 s instead of the clock's time. Unset: on with --input, --seed or
+    /// --headless (so those runs repeat), off otherwise. --fixed-step / --no-fixed-step set it.
+    std::optional<bool> fixedStep;
+    bool keepRunning = false;       ///< with --input: go on after the script's last frame
+    bool autoplay = false;          ///< computer-vs-computer matches, one after another
+    int level = 0;                  ///< computer opponent level 1-3 for --autoplay (0: the scene's)
+    int players = 0;                ///< characters per team 1-5 for --autoplay (0: the default)
+    int matches = 0;                ///< stop after this many --autoplay matches (0: play on)
 };
 
 struct ParseResult {
@@ -33,6 +42,9 @@ struct ParseResult {
 
 /// Parses argv (argv[0] is the program). Unknown flags and bad values give an error message.
 ParseResult parseCommandLine(const std::vector<std::string>& args);
+/// Whether frames get a fixed length: --fixed-step or --no-fixed-step when given, otherwise on
+/// for runs that should repeat (--headless, --input or --seed).
+bool usesFixedStep(const AppOptions& options);
 /// The --help text for a program.
 std::string usageText(const std::string& program, const std::string& defaultScene);
 

@@ -76,6 +76,20 @@ void defineAxes(State& s) {
     j.positiveButtons = {"a"};
     j.settings.positiveOnly = true;
     s.axes["Jump"] = j;
+
+    // Aiming without a pointer on a controller: the shoulders or the right stick turn the aim,
+    // the right stick's up and down set the power.
+    AxisBinding turn;
+    turn.positiveButtons = {"leftshoulder"};
+    turn.negativeButtons = {"rightshoulder"};
+    turn.stick = "rightx";
+    turn.invertStick = true;  // pushing right lowers a shot to the right
+    s.axes["AimTurn"] = turn;
+
+    AxisBinding power;
+    power.stick = "righty";
+    power.invertStick = true;
+    s.axes["AimPower"] = power;
 }
 
 State& state() {

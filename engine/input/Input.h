@@ -1,6 +1,7 @@
 #pragma once
 // Input for the frame: one primary pointer (left mouse button or the first touch), keys, the named
-// axes "Horizontal", "Vertical" and "Jump" (keyboard, game controllers, on-screen buttons).
+// axes "Horizontal", "Vertical" and "Jump" (keyboard, game controllers, on-screen buttons), and
+// "AimTurn" and "AimPower" (a controller's shoulders and right stick).
 //
 // Device events reach Input through handleEvent() at any time between frames; they are held back
 // until beginFrame(), which the frame loop calls once at the start of every frame (its input hook).

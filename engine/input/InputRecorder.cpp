@@ -1,6 +1,7 @@
 #include "engine/input/InputRecorder.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 namespace {
@@ -19,21 +20,27 @@ Recording& rec() {
 
 }  // namespace
 
-void InputRecorder::start(const std::string& path, std::optional<std::uint64_t> seed, int screenWidth,
-                          int screenHeight) {
+void InputRecorder::start(const std::string& path, std::optional<std::uint64_t> seed, int, int) {
     Recording& r = rec();
     r = Recording{};
     r.on = true;
     r.path = path;
     r.script.seed = seed;
-    if (screenWidth > 0 && screenHeight > 0) r.script.screen = std::make_pair(screenWidth, screenHeight);
 }
 
 bool InputRecorder::recording() { return rec().on; }
 
 void InputRecorder::record(const InputEvent& event) {
     Recording& r = rec();
-    if (r.on) r.waiting.push_back(event);
+    if (!r.on) return;
+    InputEvent e = event;
+    // Stored in the reference view's units (see InputScript.h), so the recording replays at any size.
+    if (e.type == InputEventType::PointerDown || e.type == InputEventType::PointerUp ||
+        e.type == InputEventType::PointerMove)
+        e.position = InputScript::fromWindow(e.position,
+                                             {InputScript::kReferenceWidth, InputScript::kReferenceHeight},
+                                             Input::screenWidth(), Input::screenHeight());
+    r.waiting.push_back(std::move(e));
 }
 
 void InputRecorder::beginFrame(long long frame, float seconds) {

@@ -12,7 +12,9 @@ namespace engine {
 
 class InputRecorder {
 public:
-    /// Starts recording to a file (plain file path), written by save() and stop().
+    /// Starts recording to a file (plain file path), written by save() and stop(). Positions are
+    /// stored in the reference view's units whatever the window size (the size arguments are
+    /// accepted for older callers and not needed).
     static void start(const std::string& path, std::optional<std::uint64_t> seed = std::nullopt,
                       int screenWidth = 0, int screenHeight = 0);
     static bool recording();

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonNesting.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -75,6 +76,8 @@ bool parseEvent(const Json& j, ScriptedEvent& out, std::string& why) {
             auto v = j.find("value");
             if (v == j.end() || !v->is_number()) return why = "needs \"value\"", false;
             out.event.value = v->get<float>();
+            // A number past a float would be written as null and the recording would not read back.
+            if (!std::isfinite(out.event.value)) return why = "\"value\" must be a finite number", false;
         }
     }
     return true;
@@ -105,7 +108,26 @@ Json writeEvent(const ScriptedEvent& se) {
 
 }  // namespace
 
+Vec2 InputScript::toWindow(Vec2 position, std::pair<int, int> from, int width, int height) {
+    if (from.first <= 0 || from.second <= 0 || width <= 0 || height <= 0) return position;
+    const float scale = static_cast<float>(height) / static_cast<float>(from.second);
+    return Vec2(0.5f * static_cast<float>(width) + (position.x - 0.5f * static_cast<float>(from.first)) * scale,
+                position.y * scale);
+}
+
+Vec2 InputScript::fromWindow(Vec2 window, std::pair<int, int> to, int width, int height) {
+    if (to.first <= 0 || to.second <= 0 || width <= 0 || height <= 0) return window;
+    const float scale = static_cast<float>(to.second) / static_cast<float>(height);
+    return Vec2(0.5f * static_cast<float>(to.first) + (window.x - 0.5f * static_cast<float>(width)) * scale,
+                window.y * scale);
+}
+
 std::optional<InputScript> InputScript::parse(const std::string& text, std::vector<std::string>* problems) {
+    // Parsed documents are walked (and freed) recursively: deep nesting is refused before parsing.
+    if (jsonNestingDepth(text, MaxNesting) > MaxNesting) {
+        if (problems) problems->push_back("nested deeper than " + std::to_string(MaxNesting) + " levels");
+        return std::nullopt;
+    }
     Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         if (problems) problems->push_back("not a JSON object");
@@ -134,7 +156,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::vect
         } else {
             for (size_t i = 0; i < frames->size(); ++i) {
                 const Json& f = (*frames)[i];
-                if (f.is_number() && f.get<double>() >= 0) {
+                if (f.is_number() && f.get<double>() >= 0 && std::isfinite(f.get<float>())) {
                     s.frameDurations.push_back(f.get<float>());
                 } else {
                     note("frames[" + std::to_string(i) + "] is not a duration; 0 used");

@@ -20,6 +20,10 @@ Player& player() {
     return p;
 }
 
+bool isPointerEvent(InputEventType t) {
+    return t == InputEventType::PointerDown || t == InputEventType::PointerUp || t == InputEventType::PointerMove;
+}
+
 }  // namespace
 
 bool ScriptedInput::load(const std::string& path) {
@@ -37,7 +41,6 @@ void ScriptedInput::play(InputScript script) {
     p.script = std::move(script);
     p.delivered.assign(p.script.events.size(), false);
     p.remaining = p.script.events.size();
-    if (p.script.screen) Input::setScreenSize(p.script.screen->first, p.script.screen->second);
 }
 
 bool ScriptedInput::active() { return player().active; }
@@ -74,7 +77,14 @@ void ScriptedInput::deliverDue(long long frame, double unscaledTime) {
         if (!due) continue;
         p.delivered[i] = true;
         --p.remaining;
-        Input::apply(e.event);
+        InputEvent event = e.event;
+        // Positions are fitted to the window as it is now, so a resized window still gets them right.
+        if (isPointerEvent(event.type)) {
+            const std::pair<int, int> from =
+                p.script.screen.value_or(std::make_pair(InputScript::kReferenceWidth, InputScript::kReferenceHeight));
+            event.position = InputScript::toWindow(event.position, from, Input::screenWidth(), Input::screenHeight());
+        }
+        Input::apply(event);
     }
 }
 

@@ -118,11 +118,16 @@ void Collider::forgetWorld() {
     built_ = {};
     builtBounds_ = {};
     enclosureProxy_ = -1;
+    ownBody_ = nullptr;
+    inPiece_ = false;
     shapeDirty_ = false;
     materialDirty_ = false;
 }
 
-b2Body* Collider::anchorBody() const { return anchor_ ? anchor_->body : nullptr; }
+b2Body* Collider::anchorBody() const {
+    if (ownBody_) return ownBody_;
+    return anchor_ ? anchor_->body : nullptr;
+}
 
 bool Collider::enclosesArea() const {
     if (fixtures_.empty()) return false;

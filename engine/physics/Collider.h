@@ -62,7 +62,8 @@ public:
     int fixtureCount() const;
     /// Enabled, active and registered with a running scene's physics world.
     bool inWorld() const { return world_ != nullptr; }
-    /// The Box2D body carrying this collider's fixtures (nullptr while out of the world).
+    /// The Box2D body carrying this collider's fixtures (nullptr while out of the world): the
+    /// rigid body's, or for a static collider a static body of its own.
     b2Body* anchorBody() const;
 
     /// Saved fields: IsTrigger, Material, MaterialValues, Offset.
@@ -112,6 +113,8 @@ private:
     Bounds2 builtBounds_;     // in the body's frame
     Affine2 builtPose_;
     bool builtAsLoops_ = false;
+    bool inPiece_ = false;        // its area is shaped with the body's other outlines (PieceShaper)
+    b2Body* ownBody_ = nullptr;   // static colliders: a body per collider, so no body holds every contact
     bool shapeDirty_ = false;     // queued for a rebuild
     bool materialDirty_ = false;  // queued for new surface values
     PhysicsMaterial::Values appliedMaterial_;

@@ -20,10 +20,17 @@ void FixtureBuilder::add(Collider& c, const b2Shape& shape) {
     def.restitution = m.Bounciness;
     def.isSensor = c.isTrigger();
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
-    c.fixtures_.push_back(c.anchor_->body->CreateFixture(&def));
+    c.fixtures_.push_back(c.anchorBody()->CreateFixture(&def));
 }
 
-void FixtureBuilder::build(Collider& c, bool staticBody) {
+bool FixtureBuilder::addPolygon(Collider& c, const std::vector<Vec2>& points) {
+    b2PolygonShape s;
+    if (!ShapeFactory::polygon(points.data(), static_cast<int>(points.size()), s)) return false;
+    add(c, s);
+    return true;
+}
+
+void FixtureBuilder::build(Collider& c, bool staticBody, bool asPiece) {
     const ColliderGeometry local = c.localGeometry();
     const Affine2& pose = c.builtPose_;
     ColliderGeometry& built = c.built_;
@@ -33,6 +40,7 @@ void FixtureBuilder::build(Collider& c, bool staticBody) {
     built.convex = local.convex;
     c.builtBounds_ = {};
     c.builtAsLoops_ = false;
+    c.inPiece_ = false;
     c.appliedMaterial_ = c.effectiveMaterial();
     if (!c.anchor_ || !c.anchor_->body) return;
 
@@ -50,9 +58,17 @@ void FixtureBuilder::build(Collider& c, bool staticBody) {
     switch (local.form) {
         case ColliderGeometry::Form::Area: {
             std::vector<Vec2> path;
+            // Static outlines become chains: simplified within the solver's own slop first, which
+            // keeps their shape and spares Box2D proxies (and contacts) along smooth stretches.
+            const bool chains = staticBody && !local.convex;
             for (const auto& in : local.paths) {
                 if (!mapped(in, path)) continue;
-                if (Outline::cleanLoop(path)) built.paths.push_back(std::move(path));
+                if (!Outline::cleanLoop(path)) continue;
+                if (chains) {
+                    Outline::simplify(path, true, Outline::kStaticTolerance);
+                    if (!Outline::cleanLoop(path)) continue;
+                }
+                built.paths.push_back(std::move(path));
             }
             if (built.paths.empty()) break;
             if (local.convex) {
@@ -69,6 +85,10 @@ void FixtureBuilder::build(Collider& c, bool staticBody) {
                     b2ChainShape s;
                     if (ShapeFactory::loop(loop, s)) add(c, s);
                 }
+                break;
+            }
+            if (asPiece) {
+                c.inPiece_ = true;
                 break;
             }
             std::vector<std::vector<Vec2>> pieces;
@@ -102,11 +122,25 @@ void FixtureBuilder::build(Collider& c, bool staticBody) {
             std::vector<Vec2> pts;
             if (local.paths.empty() || !mapped(local.paths[0], pts)) break;
             Outline::cleanPolyline(pts, local.closed);
+            if (staticBody) {
+                Outline::simplify(pts, local.closed, Outline::kStaticTolerance);
+                Outline::cleanPolyline(pts, local.closed);
+            }
             const size_t n = pts.size();
-            const size_t segments = local.closed && n >= 3 ? n : (n >= 2 ? n - 1 : 0);
-            for (size_t i = 0; i < segments; ++i) {
+            if (n == 2) {
                 b2EdgeShape s;
-                if (ShapeFactory::segment(pts[i], pts[(i + 1) % n], s)) add(c, s);
+                if (ShapeFactory::segment(pts[0], pts[1], s)) add(c, s);
+            } else if (n >= 3) {
+                // Box2D's chains collide on one side only: run the path there and back in one
+                // loop, so that each side has its own run (one fixture, smooth across the joints).
+                std::vector<Vec2> both(pts);
+                if (local.closed) {
+                    both.push_back(pts[0]);
+                    both.push_back(pts[n - 1]);
+                }
+                for (size_t i = n - 1; i-- > 1;) both.push_back(pts[i]);
+                b2ChainShape s;
+                if (ShapeFactory::loop(both, s)) add(c, s);
             }
             built.closed = local.closed && n >= 3;
             built.paths.push_back(std::move(pts));

@@ -1,10 +1,14 @@
 #pragma once
 // Turns one collider's outline into Box2D fixtures on its anchor's body: the local outline is
 // mapped into the body's frame (scale and mirroring included), welded and cleaned, then made into
-// chain loops (static areas), convex polygons (moving areas and boxes), a circle, or two-sided
-// segments. Anything that would break a Box2D rule is dropped; points that are not usable are
+// chain loops (static areas), convex polygons (moving areas and boxes), a circle, or one chain per
+// edge path (run there and back, so that it collides from both sides). Anything that would break a Box2D rule is dropped; points that are not usable are
 // logged.
+#include <vector>
+
 #include <box2d/box2d.h>
+
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -14,7 +18,11 @@ class FixtureBuilder {
 public:
     /// Builds c's fixtures from c.localGeometry() and c.builtPose_; c must have no fixtures.
     /// staticBody: areas become chain loops instead of convex pieces.
-    static void build(Collider& c, bool staticBody);
+    /// asPiece: a moving area is only cleaned and oriented (c.inPiece_ set); the world shapes it
+    /// with the body's other outlines and adds the parts with addPolygon.
+    static void build(Collider& c, bool staticBody, bool asPiece = false);
+    /// Adds one convex polygon fixture to c's body; false when the points make no valid polygon.
+    static bool addPolygon(Collider& c, const std::vector<Vec2>& points);
 
 private:
     static void add(Collider& c, const b2Shape& shape);

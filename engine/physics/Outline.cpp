@@ -122,6 +122,70 @@ void Outline::cleanPolyline(std::vector<Vec2>& points, bool closed) {
     points.swap(out);
 }
 
+namespace {
+
+double distanceToLine(Vec2 p, Vec2 a, Vec2 b) {
+    const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
+    const double px = static_cast<double>(p.x) - a.x, py = static_cast<double>(p.y) - a.y;
+    const double len = std::sqrt(dx * dx + dy * dy);
+    if (len <= 0.0) return std::sqrt(px * px + py * py);
+    return std::fabs(px * dy - py * dx) / len;
+}
+
+// Marks the points of [first, last] to keep; iterative so that long outlines cannot overflow the stack.
+void markKept(const std::vector<Vec2>& pts, size_t first, size_t last, double tolerance, std::vector<char>& keep) {
+    std::vector<std::pair<size_t, size_t>> spans{{first, last}};
+    while (!spans.empty()) {
+        const auto [a, b] = spans.back();
+        spans.pop_back();
+        if (b <= a + 1) continue;
+        double worst = -1.0;
+        size_t at = a;
+        for (size_t i = a + 1; i < b; ++i) {
+            const double d = distanceToLine(pts[i], pts[a], pts[b % pts.size()]);
+            if (d > worst) {
+                worst = d;
+                at = i;
+            }
+        }
+        if (worst <= tolerance) continue;
+        keep[at] = 1;
+        spans.push_back({a, at});
+        spans.push_back({at, b});
+    }
+}
+
+}  // namespace
+
+void Outline::simplify(std::vector<Vec2>& points, bool closed, float tolerance) {
+    const size_t n = points.size();
+    if (n < (closed ? 4u : 3u) || !(tolerance > 0.0f)) return;
+    std::vector<char> keep(n, 0);
+    keep[0] = 1;
+    if (closed) {
+        // Split the loop at the point farthest from the first; both halves end on kept points.
+        size_t far = 0;
+        float best = -1.0f;
+        for (size_t i = 1; i < n; ++i)
+            if (const float d = distanceSquared(points[i], points[0]); d > best) {
+                best = d;
+                far = i;
+            }
+        keep[far] = 1;
+        markKept(points, 0, far, tolerance, keep);
+        markKept(points, far, n, tolerance, keep);  // index n stands for the first point again
+    } else {
+        keep[n - 1] = 1;
+        markKept(points, 0, n - 1, tolerance, keep);
+    }
+    std::vector<Vec2> out;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        if (keep[i]) out.push_back(points[i]);
+    if (closed && out.size() < 3) return;  // too flat to simplify: leave it to the cleaning
+    points.swap(out);
+}
+
 void Outline::nesting(const std::vector<std::vector<Vec2>>& loops, std::vector<int>& depth,
                       std::vector<int>& parent) {
     const size_t n = loops.size();

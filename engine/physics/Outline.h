@@ -47,6 +47,13 @@ public:
     /// chain also loses a last point that sits on the first.
     static void cleanPolyline(std::vector<Vec2>& points, bool closed);
 
+    /// Douglas-Peucker: drops points lying within `tolerance` of the line through the points kept
+    /// around them. Closed loops keep at least 3 points, open chains both ends.
+    static void simplify(std::vector<Vec2>& points, bool closed, float tolerance);
+    /// How far static chains may stray from their outline: Box2D's linear slop, the overlap its
+    /// solver allows anyway.
+    static constexpr float kStaticTolerance = b2_linearSlop;
+
     /// depth[i]: how many other loops contain loop i; parent[i]: the innermost of them or -1.
     static void nesting(const std::vector<std::vector<Vec2>>& loops, std::vector<int>& depth,
                         std::vector<int>& parent);

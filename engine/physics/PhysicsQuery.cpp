@@ -110,6 +110,47 @@ RayHit insideHit(Collider* c, Vec2 origin, Vec2 direction) {
 
 }  // namespace
 
+void PhysicsQuery::exactHits(const BodyAnchor& a, Vec2 p1, Vec2 p2, LayerMask mask, std::vector<RayHit>& out) {
+    if (!a.body) return;
+    const b2Transform& xf = a.body->GetTransform();
+    const b2Vec2 q1 = b2MulT(xf, b2Vec2(p1.x, p1.y)), q2 = b2MulT(xf, b2Vec2(p2.x, p2.y));
+    const double rx = static_cast<double>(q2.x) - q1.x, ry = static_cast<double>(q2.y) - q1.y;
+    for (Collider* c : a.colliders) {
+        if (!c->inPiece_ || !passes(c, mask)) continue;
+        double best = 2.0;
+        b2Vec2 normal(0.0f, 0.0f);
+        for (const auto& loop : c->built_.paths) {
+            const size_t n = loop.size();
+            for (size_t i = 0; i < n; ++i) {
+                const Vec2 e0 = loop[i], e1 = loop[(i + 1) % n];
+                const double ex = static_cast<double>(e1.x) - e0.x, ey = static_cast<double>(e1.y) - e0.y;
+                const double denom = rx * ey - ry * ex;
+                if (denom == 0.0) continue;
+                const double wx = static_cast<double>(e0.x) - q1.x, wy = static_cast<double>(e0.y) - q1.y;
+                const double t = (wx * ey - wy * ex) / denom;
+                const double s = (wx * ry - wy * rx) / denom;
+                if (t < 0.0 || t > 1.0 || s < 0.0 || s > 1.0 || t >= best) continue;
+                best = t;
+                // Facing the ray: the edge's perpendicular on the side it came from.
+                double nx = ey, ny = -ex;
+                if (nx * rx + ny * ry > 0.0) nx = -nx, ny = -ny;
+                const double len = std::sqrt(nx * nx + ny * ny);
+                normal.Set(static_cast<float>(nx / len), static_cast<float>(ny / len));
+            }
+        }
+        if (best > 1.0) continue;
+        RayHit h;
+        h.collider = c;
+        h.body = a.rigid;
+        const float t = static_cast<float>(best);
+        h.point = p1 + (p2 - p1) * t;
+        const b2Vec2 n = b2Mul(xf.q, normal);
+        h.normal = {n.x, n.y};
+        h.fraction = t;
+        out.push_back(h);
+    }
+}
+
 RayHit PhysicsQuery::castRay(PhysicsWorld& world, Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
     const RayInput in = prepare(origin, direction, distance);
     if (!in.ok) return {};
@@ -125,9 +166,25 @@ RayHit PhysicsQuery::castRay(PhysicsWorld& world, Vec2 origin, Vec2 direction, f
         LayerMask mask;
         RayHit best;
         float fraction = 2.0f;
+        Vec2 from, to;
+        std::vector<const BodyAnchor*> refined;  // shaped bodies already tested exactly
         float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float frac) override {
             Collider* c = colliderOf(f);
             if (!PhysicsQuery::passes(c, mask)) return -1.0f;
+            if (c->anchor_ && c->anchor_->shaped) {
+                // The parts only cover the outline: the hit is taken from the outline itself.
+                if (std::find(refined.begin(), refined.end(), c->anchor_) == refined.end()) {
+                    refined.push_back(c->anchor_);
+                    std::vector<RayHit> exact;
+                    PhysicsQuery::exactHits(*c->anchor_, from, to, mask, exact);
+                    for (const RayHit& h : exact)
+                        if (h.fraction < fraction) {
+                            fraction = h.fraction;
+                            best = h;
+                        }
+                }
+                return fraction <= 1.0f ? fraction : 1.0f;
+            }
             if (frac < fraction) {
                 fraction = frac;
                 best.collider = c;
@@ -139,6 +196,8 @@ RayHit PhysicsQuery::castRay(PhysicsWorld& world, Vec2 origin, Vec2 direction, f
         }
     } cb;
     cb.mask = mask;
+    cb.from = {p1.x, p1.y};
+    cb.to = {p2.x, p2.y};
     world.box2d().RayCast(&cb, p1, p2);
     if (!cb.best.collider) return {};
     cb.best.distance = cb.fraction * in.length;
@@ -160,9 +219,26 @@ std::vector<RayHit> PhysicsQuery::castRayAll(PhysicsWorld& world, Vec2 origin, V
             LayerMask mask;
             std::vector<RayHit>* hits;
             float length;
+            Vec2 from, to;
+            std::vector<const BodyAnchor*> refined;
             float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float frac) override {
                 Collider* c = colliderOf(f);
                 if (!PhysicsQuery::passes(c, mask)) return -1.0f;
+                if (c->anchor_ && c->anchor_->shaped) {
+                    if (std::find(refined.begin(), refined.end(), c->anchor_) != refined.end()) return 1.0f;
+                    refined.push_back(c->anchor_);
+                    std::vector<RayHit> exact;
+                    PhysicsQuery::exactHits(*c->anchor_, from, to, mask, exact);
+                    for (RayHit& h : exact) {
+                        h.distance = h.fraction * length;
+                        auto same = std::find_if(hits->begin(), hits->end(), [&](const RayHit& e) { return e.collider == h.collider; });
+                        if (same == hits->end())
+                            hits->push_back(h);
+                        else if (h.distance < same->distance)
+                            *same = h;
+                    }
+                    return 1.0f;
+                }
                 RayHit h;
                 h.collider = c;
                 h.body = reinterpret_cast<RigidBody*>(f->GetBody()->GetUserData().pointer);
@@ -182,6 +258,8 @@ std::vector<RayHit> PhysicsQuery::castRayAll(PhysicsWorld& world, Vec2 origin, V
         cb.mask = mask;
         cb.hits = &hits;
         cb.length = in.length;
+        cb.from = {p1.x, p1.y};
+        cb.to = {p2.x, p2.y};
         if (p1 != p2) world.box2d().RayCast(&cb, p1, p2);
     }
     std::stable_sort(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });

@@ -13,6 +13,7 @@ namespace engine {
 
 class Collider;
 class PhysicsWorld;
+struct BodyAnchor;
 
 class PhysicsQuery {
 public:
@@ -35,6 +36,9 @@ public:
 
 private:
     static bool passes(const Collider* c, LayerMask mask);
+    /// Hits of the segment p1 -> p2 (world) on the exact outlines of a body whose parts only cover
+    /// them (BodyAnchor::shaped): the nearest per collider, appended to `out` with their fraction.
+    static void exactHits(const BodyAnchor& a, Vec2 p1, Vec2 p2, LayerMask mask, std::vector<RayHit>& out);
 };
 
 }  // namespace engine

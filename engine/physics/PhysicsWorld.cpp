@@ -6,9 +6,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ConvexDecomposer.h"
 #include "engine/physics/FixtureBuilder.h"
 #include "engine/physics/Outline.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PieceShaper.h"
+#include "engine/physics/PolygonCollider.h"
 #include "engine/physics/RigidBody.h"
 
 namespace engine {
@@ -27,6 +30,12 @@ b2BodyType box2dType(BodyType t) {
     }
     return b2_dynamicBody;
 }
+
+// Solid polygon outlines of moving bodies are shaped together into bounded parts.
+// Most exact convex pieces a moving body keeps before its outlines are shaped into parts.
+constexpr size_t kExactParts = 48;
+
+bool shapedAsPiece(const Collider& c) { return c.kind() == ColliderKind::Polygon && !c.isTrigger(); }
 
 int depthOf(const SceneObject* o) {
     int d = 0;
@@ -99,7 +108,11 @@ void PhysicsWorld::add(Collider& c) {
 
 void PhysicsWorld::remove(Collider& c) {
     if (c.world_ != this) return;
+    if (c.inPiece_ && c.anchor_ && !c.anchor_->isStatic())
+        for (Collider* o : c.anchor_->colliders)
+            if (o != &c && o->inPiece_) o->markShapeDirty();
     destroyFixtures(c);
+    dropOwnBody(c);
     BodyAnchor* anchor = c.anchor_;
     removeFromAnchor(c);
     dropFromGroup(c);
@@ -187,6 +200,8 @@ void PhysicsWorld::remove(RigidBody& rb) {
         c->markShapeDirty();
     }
     a.colliders.clear();
+    pieces_.erase(std::remove(pieces_.begin(), pieces_.end(), &a), pieces_.end());
+    a.pieceDirty = false;
     if (a.body) world_.DestroyBody(a.body);
     a.body = nullptr;
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end());
@@ -273,6 +288,84 @@ void PhysicsWorld::destroyFixtures(Collider& c) {
     if (c.anchor_ && c.anchor_->rigid) c.anchor_->massDirty = true;
 }
 
+void PhysicsWorld::placeOwnBody(Collider& c) {
+    if (!c.anchor_ || !c.anchor_->body || c.anchor_->rigid) {
+        dropOwnBody(c);
+        return;
+    }
+    const b2Transform& xf = c.anchor_->body->GetTransform();
+    if (c.ownBody_) {
+        if (c.ownBody_->GetTransform().p != xf.p || c.ownBody_->GetAngle() != c.anchor_->body->GetAngle())
+            c.ownBody_->SetTransform(xf.p, c.anchor_->body->GetAngle());
+        return;
+    }
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position = xf.p;
+    def.angle = c.anchor_->body->GetAngle();
+    c.ownBody_ = world_.CreateBody(&def);
+}
+
+void PhysicsWorld::dropOwnBody(Collider& c) {
+    if (!c.ownBody_) return;
+    // Fixtures first (normally gone already): destroying the body would leave them dangling here.
+    for (auto it = c.fixtures_.rbegin(); it != c.fixtures_.rend(); ++it) (*it)->GetBody()->DestroyFixture(*it);
+    c.fixtures_.clear();
+    world_.DestroyBody(c.ownBody_);
+    c.ownBody_ = nullptr;
+}
+
+void PhysicsWorld::markPiece(BodyAnchor* a) {
+    if (!a || !a->rigid || a->isStatic() || a->pieceDirty) return;
+    a->pieceDirty = true;
+    pieces_.push_back(a);
+    for (Collider* o : a->colliders)
+        if (o->inPiece_) o->markShapeDirty();
+}
+
+void PhysicsWorld::shapePiece(BodyAnchor& a) {
+    a.pieceDirty = false;
+    std::vector<Collider*> members;
+    size_t points = 0;
+    for (Collider* c : a.colliders)
+        if (c->inPiece_ && c->fixtures_.empty()) {
+            members.push_back(c);
+            for (const auto& p : c->built_.paths) points += p.size();
+        }
+    if (members.empty()) return;
+    // Outlines of moderate detail keep their exact convex pieces while these stay within
+    // kExactParts; only ragged ones are shaped into bounded parts.
+    if (points <= 1024) {
+        std::vector<std::vector<std::vector<Vec2>>> exact(members.size());
+        size_t total = 0;
+        for (size_t i = 0; i < members.size() && total <= kExactParts; ++i) {
+            const ColliderGeometry& g = members[i]->built_;
+            std::vector<int> depth, parent;
+            Outline::nesting(g.paths, depth, parent);
+            if (g.paths.size() == 1 && g.paths[0].size() <= static_cast<size_t>(b2_maxPolygonVertices) &&
+                Outline::isConvex(g.paths[0]))
+                exact[i].push_back(g.paths[0]);
+            else
+                exact[i] = ConvexDecomposer::decompose(g.paths, depth, parent);
+            total += exact[i].size();
+        }
+        if (total <= kExactParts) {
+            for (size_t i = 0; i < members.size(); ++i)
+                for (const auto& piece : exact[i]) FixtureBuilder::addPolygon(*members[i], piece);
+            a.shaped = false;
+            a.massDirty = true;
+            return;
+        }
+    }
+    std::vector<PieceShaper::Loop> loops;
+    for (size_t i = 0; i < members.size(); ++i)
+        for (const auto& p : members[i]->built_.paths) loops.push_back({&p, static_cast<int>(i)});
+    for (const PieceShaper::Part& part : PieceShaper::shape(loops))
+        FixtureBuilder::addPolygon(*members[static_cast<size_t>(part.owner)], part.points);
+    a.shaped = true;
+    a.massDirty = true;
+}
+
 void PhysicsWorld::placeAnchor(BodyAnchor& a) {
     if (!a.body || !a.object) return;
     const std::uint32_t change = a.object->transform().changeCount();
@@ -291,6 +384,8 @@ void PhysicsWorld::placeAnchor(BodyAnchor& a) {
         return;
     a.body->SetTransform(b2Vec2(p.x, p.y), angle);
     if (!a.isStatic()) a.body->SetAwake(true);
+    for (Collider* c : a.colliders)
+        if (c->ownBody_) c->ownBody_->SetTransform(b2Vec2(p.x, p.y), angle);
     refreshEnclosures(a);
 }
 
@@ -365,6 +460,14 @@ void PhysicsWorld::sync() {
     materialDirty_.clear();
 
     if (!dirty_.empty()) {
+        // The parts of a moving body cover all its outlines together: one changed outline (or one
+        // leaving it) reshapes every outline of that body. May append to dirty_.
+        for (size_t i = 0; i < dirty_.size(); ++i) {
+            Collider* c = dirty_[i];
+            if (c->inPiece_) markPiece(c->anchor_);
+            if (shapedAsPiece(*c) && c->group_ && c->group_->anchor != c->anchor_) markPiece(c->group_->anchor);
+            else if (shapedAsPiece(*c)) markPiece(c->anchor_);
+        }
         // Every old fixture goes before any new one is made: Box2D's broad phase searches its
         // move buffer on each removal, and that buffer fills with the new proxies.
         listener_.setRebuilding(true);
@@ -382,11 +485,18 @@ void PhysicsWorld::sync() {
             c->shapeDirty_ = false;
             ColliderGroup& g = *c->group_;
             attachToAnchor(*c, g.anchor);
+            placeOwnBody(*c);
             c->builtPose_ = g.pose;
-            FixtureBuilder::build(*c, c->anchor_->isStatic());
+            const bool moving = !c->anchor_->isStatic();
+            if (moving && shapedAsPiece(*c)) markPiece(c->anchor_);
+            FixtureBuilder::build(*c, !moving, moving && shapedAsPiece(*c) && c->anchor_->pieceDirty);
             if (c->enclosesArea()) enclosures_.update(*c, c->worldBoundsNow());
             if (c->anchor_->rigid) c->anchor_->massDirty = true;
         }
+        std::vector<BodyAnchor*> pieces;
+        pieces.swap(pieces_);
+        for (BodyAnchor* a : pieces)
+            if (a->pieceDirty) shapePiece(*a);
     }
 
     for (RigidBody* rb : bodies_)

@@ -1,7 +1,9 @@
 #pragma once
 // The physics world of one running scene: a Box2D world, the bodies of rigid-body components,
-// a static body for each object whose colliders have no rigid body above them, and the fixtures
-// built from colliders. Before each step or query it brings Box2D in line with the scene
+// a static anchor for each object whose colliders have no rigid body above them, and the fixtures
+// built from colliders. Contacts are kept bounded by design: each static collider carries its
+// fixtures on a static body of its own (no body holds every contact of the terrain), and the
+// areas of a moving body are shaped together into at most PieceShaper::kMaxParts convex parts. Before each step or query it brings Box2D in line with the scene
 // (sync): bodies follow transforms moved by code, colliders whose outline or placement changed
 // are rebuilt, all old fixtures being destroyed before any new one is made. After each step it
 // writes dynamic bodies back to their transforms and delivers contacts.
@@ -85,6 +87,13 @@ private:
     void removeFromAnchor(Collider& c);
     void checkGroup(ColliderGroup& g);
     void destroyFixtures(Collider& c);
+    /// Gives a static collider its own body at its anchor's pose, or takes it back on a rigid one.
+    void placeOwnBody(Collider& c);
+    void dropOwnBody(Collider& c);
+    /// Queues a moving body's outlines for shaping into parts again (every one of them is rebuilt).
+    void markPiece(BodyAnchor* a);
+    /// Makes the parts of a moving body from its colliders' built areas.
+    void shapePiece(BodyAnchor& a);
     /// Moves the body to its object when the object moved since the body was placed.
     void placeAnchor(BodyAnchor& a);
     void refreshEnclosures(BodyAnchor& a);
@@ -108,6 +117,7 @@ private:
     std::vector<Collider*> dirty_;          // queued for a rebuild (Collider::markShapeDirty)
     std::vector<Collider*> materialDirty_;  // queued for new surface values
     std::vector<BodyAnchor*> released_;
+    std::vector<BodyAnchor*> pieces_;       // moving bodies whose parts are made at this sync
     std::uint32_t seenMaterialChanges_ = 0;
     b2Vec2 appliedGravity_;
     bool attachmentsDirty_ = false;

@@ -17,9 +17,9 @@ Vec2 toBody(const Collider& c, Vec2 world) {
     return {p.x, p.y};
 }
 
-bool sameBody(const Collider& a, const Collider& b) { return a.anchorBody() == b.anchorBody(); }
-
 }  // namespace
+
+bool TriggerTracker::sameBody(const Collider& a, const Collider& b) { return a.anchor_ == b.anchor_; }
 
 bool TriggerTracker::note(Collider& trigger, Collider& other) {
     const ColliderPair key(trigger.instanceId(), other.instanceId());
@@ -50,7 +50,7 @@ void TriggerTracker::update(PhysicsWorld& world, ContactDispatcher& out) {
                         const auto* proxy = static_cast<const b2FixtureProxy*>(bp.GetUserData(proxyId));
                         b2Fixture* g = proxy->fixture;
                         Collider* other = colliderOf(g);
-                        if (!other || other == &trigger || g->GetBody() == fixture->GetBody()) return true;
+                        if (!other || other == &trigger || sameBody(*other, trigger)) return true;
                         if (self.current_.count(ColliderPair(trigger.instanceId(), other->instanceId()))) return true;
                         if (b2TestOverlap(fixture->GetShape(), child, g->GetShape(), proxy->childIndex,
                                           fixture->GetBody()->GetTransform(), g->GetBody()->GetTransform()))

@@ -26,6 +26,8 @@ public:
     int overlappingPairs() const { return static_cast<int>(previous_.size()); }
 
 private:
+    /// Colliders of one anchor move as one (a static object's colliders each carry a body of their own).
+    static bool sameBody(const Collider& a, const Collider& b);
     /// Records the pair; true when it is new this update.
     bool note(Collider& trigger, Collider& other);
 

@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/data/AssetStore.h"
@@ -27,55 +30,127 @@ std::uint32_t bigEndian32(const std::uint8_t* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
 }
 
-// A length attribute of the root svg element in pixels ("100", "100px", "10mm", ...); <0 when absent.
-double svgLength(const std::string& tag, const std::string& name) {
-    const std::string key = name + "=";
-    size_t at = 0;
-    while ((at = tag.find(key, at)) != std::string::npos) {
-        if (at > 0 && !std::isspace(static_cast<unsigned char>(tag[at - 1]))) {
-            at += key.size();
-            continue;
-        }
-        size_t v = at + key.size();
-        if (v >= tag.size() || (tag[v] != '"' && tag[v] != '\'')) return -1;
-        const char quote = tag[v++];
-        const size_t end = tag.find(quote, v);
-        if (end == std::string::npos) return -1;
-        const std::string text = tag.substr(v, end - v);
-        char* rest = nullptr;
-        double value = std::strtod(text.c_str(), &rest);
-        std::string unit(rest ? rest : "");
-        unit.erase(std::remove_if(unit.begin(), unit.end(), [](unsigned char c) { return std::isspace(c); }), unit.end());
-        if (unit == "mm") value *= 96.0 / 25.4;
-        else if (unit == "cm") value *= 96.0 / 2.54;
-        else if (unit == "in") value *= 96.0;
-        else if (unit == "pt") value *= 96.0 / 72.0;
-        else if (unit == "%") return -1;  // relative to a viewport we do not have: use the viewBox
-        return value;
+// The sizes below are read the way the SVG rasteriser reads them, and where the two could differ
+// the larger reading is taken, so that an image is never rasterised larger than the size checked.
+
+// A number at p (sign, digits, fraction, exponent; leading space skipped); p moves past it. False
+// when there is none.
+bool svgNumber(const char*& p, const char* end, double& out) {
+    while (p < end && std::isspace(static_cast<unsigned char>(*p))) ++p;
+    const char* s = p;
+    std::string text;
+    if (s < end && (*s == '+' || *s == '-')) text += *s++;
+    bool digits = false;
+    while (s < end && std::isdigit(static_cast<unsigned char>(*s))) text += *s++, digits = true;
+    if (s < end && *s == '.') {
+        text += *s++;
+        while (s < end && std::isdigit(static_cast<unsigned char>(*s))) text += *s++, digits = true;
     }
-    return -1;
+    if (!digits) return false;
+    if (s < end && (*s == 'e' || *s == 'E')) {
+        const char* e = s + 1;
+        std::string exp = "e";
+        if (e < end && (*e == '+' || *e == '-')) exp += *e++;
+        if (e < end && std::isdigit(static_cast<unsigned char>(*e))) {
+            while (e < end && std::isdigit(static_cast<unsigned char>(*e))) exp += *e++;
+            text += exp;
+            s = e;
+        }
+    }
+    out = std::strtod(text.c_str(), nullptr);
+    p = s;
+    return std::isfinite(out);
+}
+
+enum class SvgLength { Absent, Pixels, Unreadable };
+
+// A width or height attribute in pixels: "100", "100px", "10mm", ...; a percentage is Absent (the
+// viewBox applies); font-relative units are Unreadable.
+SvgLength svgLength(const std::string& value, double& out) {
+    const char* p = value.data();
+    const char* end = p + value.size();
+    if (!svgNumber(p, end, out)) return SvgLength::Absent;
+    const std::string unit(p, static_cast<size_t>(std::min<std::ptrdiff_t>(2, end - p)));
+    if (unit == "mm") out *= 96.0 / 25.4;
+    else if (unit == "cm") out *= 96.0 / 2.54;
+    else if (unit == "in") out *= 96.0;
+    else if (unit == "pt") out *= 96.0 / 72.0;
+    else if (unit == "pc") out *= 96.0 / 6.0;
+    else if (!unit.empty() && unit[0] == '%') return SvgLength::Absent;
+    else if (unit == "em" || unit == "ex") return SvgLength::Unreadable;
+    out = std::fabs(out);
+    return std::isfinite(out) ? SvgLength::Pixels : SvgLength::Unreadable;
+}
+
+// Attributes of one tag's text (after its name): name up to space or '=', value between the next
+// pair of matching quotes.
+std::vector<std::pair<std::string, std::string>> svgAttributes(const char* p, const char* end) {
+    std::vector<std::pair<std::string, std::string>> out;
+    while (p < end) {
+        while (p < end && std::isspace(static_cast<unsigned char>(*p))) ++p;
+        if (p >= end || *p == '/') break;
+        const char* name = p;
+        while (p < end && !std::isspace(static_cast<unsigned char>(*p)) && *p != '=') ++p;
+        std::string key(name, p);
+        while (p < end && *p != '"' && *p != '\'') ++p;
+        if (p >= end) break;
+        const char quote = *p++;
+        const char* value = p;
+        while (p < end && *p != quote) ++p;
+        out.emplace_back(std::move(key), std::string(value, p));
+        if (p < end) ++p;
+    }
+    return out;
 }
 
 }  // namespace
 
 bool ImageLoader::declaredSize(const std::uint8_t* b, size_t n, bool svg, double& width, double& height) {
     if (svg) {
-        const std::string text(reinterpret_cast<const char*>(b), std::min<size_t>(n, 65536));
-        const size_t start = text.find("<svg");
-        if (start == std::string::npos) return false;
-        const size_t end = text.find('>', start);
-        const std::string tag = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        width = svgLength(tag, "width");
-        height = svgLength(tag, "height");
-        if (width < 0 || height < 0) {
-            const size_t vb = tag.find("viewBox=");
-            if (vb == std::string::npos || vb + 9 >= tag.size()) return false;
-            double x = 0, y = 0, w = 0, h = 0;
-            if (std::sscanf(tag.c_str() + vb + 9, "%lf%*[ ,]%lf%*[ ,]%lf%*[ ,]%lf", &x, &y, &w, &h) != 4) return false;
-            if (width < 0) width = w;
-            if (height < 0) height = h;
+        // Every tag from '<' to the next '>' (as the rasteriser cuts them); each "svg" element's width,
+        // height and viewBox count, the largest of them wins.
+        const char* p = reinterpret_cast<const char*>(b);
+        const char* end = p + n;
+        bool any = false;
+        width = height = 0;
+        while (p < end) {
+            const char* open = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(end - p)));
+            if (!open) break;
+            const char* close = static_cast<const char*>(std::memchr(open, '>', static_cast<size_t>(end - open)));
+            const char* tagEnd = close ? close : end;
+            const char* t = open + 1;
+            while (t < tagEnd && std::isspace(static_cast<unsigned char>(*t))) ++t;
+            const char* name = t;
+            while (t < tagEnd && !std::isspace(static_cast<unsigned char>(*t))) ++t;
+            if (std::string_view(name, static_cast<size_t>(t - name)) == "svg") {
+                for (const auto& [key, value] : svgAttributes(t, tagEnd)) {
+                    double v = 0;
+                    if (key == "width" || key == "height") {
+                        const SvgLength kind = svgLength(value, v);
+                        if (kind == SvgLength::Unreadable) return false;
+                        if (kind == SvgLength::Absent) continue;
+                        (key == "width" ? width : height) = std::max(key == "width" ? width : height, v);
+                        any = true;
+                    } else if (key == "viewBox") {
+                        double box[4] = {0, 0, 0, 0};
+                        const char* q = value.data();
+                        const char* qEnd = q + value.size();
+                        int read = 0;
+                        for (; read < 4; ++read) {
+                            while (q < qEnd && (std::isspace(static_cast<unsigned char>(*q)) || *q == ',' || *q == '%')) ++q;
+                            if (!svgNumber(q, qEnd, box[read])) break;
+                        }
+                        if (read < 4) continue;
+                        width = std::max(width, std::fabs(box[2]));
+                        height = std::max(height, std::fabs(box[3]));
+                        any = true;
+                    }
+                }
+            }
+            if (!close) break;
+            p = close + 1;
         }
-        return std::isfinite(width) && std::isfinite(height);
+        return any && width > 0 && height > 0 && std::isfinite(width) && std::isfinite(height);
     }
     static const std::uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (n >= 24 && std::equal(png, png + 8, b)) {
@@ -83,9 +158,30 @@ bool ImageLoader::declaredSize(const std::uint8_t* b, size_t n, bool svg, double
         height = bigEndian32(b + 20);
         return true;
     }
-    if (n >= 10 && (std::memcmp(b, "GIF87a", 6) == 0 || std::memcmp(b, "GIF89a", 6) == 0)) {
+    if (n >= 13 && (std::memcmp(b, "GIF87a", 6) == 0 || std::memcmp(b, "GIF89a", 6) == 0)) {
         width = b[6] | (b[7] << 8);
         height = b[8] | (b[9] << 8);
+        // The decoder sizes the image by its first frame, which may be larger than the screen the
+        // file claims. Walk the blocks as the decoder does (bytes that start no block are skipped)
+        // to that frame; a frame without pixels, which the decoder would pass over, is refused.
+        size_t i = 13;
+        if (b[10] & 0x80) i += 3u << ((b[10] & 7) + 1);
+        while (i < n && b[i] != 0x3B) {
+            if (b[i] == 0x21) {
+                i += 2;
+                while (i < n && b[i] != 0) i += 1 + b[i];
+                ++i;
+            } else if (b[i] == 0x2C) {
+                if (i + 9 > n) return false;
+                const double frameW = b[i + 5] | (b[i + 6] << 8), frameH = b[i + 7] | (b[i + 8] << 8);
+                if (frameW == 0 || frameH == 0) return false;
+                width = std::max(width, frameW);
+                height = std::max(height, frameH);
+                break;
+            } else {
+                ++i;
+            }
+        }
         return true;
     }
     if (n >= 26 && b[0] == 'B' && b[1] == 'M') {
@@ -116,27 +212,32 @@ bool ImageLoader::declaredSize(const std::uint8_t* b, size_t n, bool svg, double
 std::unique_ptr<Texture> ImageLoader::decode(const std::uint8_t* bytes, size_t size, bool svg, int width, int height,
                                              TextureFormat format, const std::string& label) {
     double w = 0, h = 0;
+    int rasterW = width, rasterH = height;
     if (declaredSize(bytes, size, svg, w, h)) {
-        // A requested raster size wins; one side given scales the other with the image's shape.
+        // A requested raster size wins; one side given scales the other with the image's shape, and
+        // both are handed to the rasteriser, which then stays within them whatever the file says.
+        const auto side = [](double v) { return static_cast<int>(std::ceil(std::clamp(v, 1.0, MaxSide + 1.0))); };
         if (svg && width > 0 && height > 0) w = width, h = height;
-        else if (svg && width > 0) h = w > 0 ? h * width / w : h, w = width;
-        else if (svg && height > 0) w = h > 0 ? w * height / h : w, h = height;
+        else if (svg && width > 0) h = h * width / w, w = width, rasterH = side(h);
+        else if (svg && height > 0) w = w * height / h, h = height, rasterW = side(w);
         if (w > MaxSide || h > MaxSide) {
-            Log::error("image '" + label + "' is " + std::to_string(static_cast<long long>(w)) + "x" +
-                       std::to_string(static_cast<long long>(h)) + " pixels, more than " + std::to_string(MaxSide) +
+            // Sizes are clamped before the conversion: a declared 1e300 has no integer.
+            const auto shown = [](double v) { return std::to_string(static_cast<long long>(std::min(v, 1e15))); };
+            Log::error("image '" + label + "' is " + shown(w) + "x" + shown(h) + " pixels, more than " + std::to_string(MaxSide) +
                        " a side; refused");
             return nullptr;
         }
-    } else if (svg && (width > MaxSide || height > MaxSide)) {
-        Log::error("image '" + label + "' asks for " + std::to_string(width) + "x" + std::to_string(height) +
-                   " pixels, more than " + std::to_string(MaxSide) + " a side; refused");
+    } else {
+        // Without a size read from the file, the decoder alone would choose how much to allocate.
+        Log::error("image '" + label + "' declares no size this loader can read (" +
+                   (svg ? "SVG width, height or viewBox" : "PNG, JPEG, GIF or BMP header") + "); refused");
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     if (!rw) return nullptr;
     SDL_Surface* surface = nullptr;
     if (svg)
-        surface = (width > 0 || height > 0) ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_LoadSVG_RW(rw);
+        surface = (rasterW > 0 || rasterH > 0) ? IMG_LoadSizedSVG_RW(rw, rasterW, rasterH) : IMG_LoadSVG_RW(rw);
     else
         surface = IMG_Load_RW(rw, 0);
     SDL_RWclose(rw);

@@ -4,6 +4,9 @@
 // fires the weapon in its hand with that velocity. Written for the blue team; on a green character
 // (computer-vs-computer play) the teams swap roles.
 #include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/LayerMask.h"
@@ -11,6 +14,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 #include "engine/data/TypeRegistry.h"
+#include "game/match/Gun.h"
 
 class VantorGameController;
 class VantorUIManager;
@@ -19,17 +23,29 @@ class AIEnemy : public engine::Component {
 public:
     /// Attempts of ChoosePick before HitPlayer falls back to the first open slot of its list.
     static constexpr int ChooseAttempts = 8;
+    /// Declared for the data files; no operation reads it.
+    static constexpr float skinWidth = 0.015f;
+    /// Health below which a target counts as weak for the short-range choice.
+    static constexpr std::int32_t WeakHealth = 60;
+    /// Seconds between the choice and the shot.
+    static constexpr float ShotDelaySeconds = 1.0f;
+    /// Factor of the level-1 overshoot, which happens with probability 1/3.
+    static constexpr float OvershootFactor = 1.2f;
 
     engine::LayerMask collisionMask;      ///< terrain layers that block the line of sight (saved)
     std::int32_t horizontalRayCount = 4;  ///< line-of-sight casts; 0 or less disables it (saved)
+    std::int32_t verticalRayCount = 4;    ///< declared for the data files; unused (saved)
+    float _Distance = 100.0f;             ///< declared for the data files; unused (saved)
     float maxDestince = 2.0f;             ///< near range for the target choice (saved)
     float minDestince = 2.0f;             ///< teammate radius for the level-3 safety test (saved)
 
+    /// Saved fields and the bindable HitPlayer.
     static void describe(engine::TypeBuilder<AIEnemy>& t);
 
-    /// The whole computer turn: target, slot, angle, velocity; fires one second later.
+    /// The whole computer turn: target, slot, angle, velocity; fires one second later. Ends the
+    /// turn through ChangeTurn when it can neither fire nor use a skill.
     void HitPlayer();
-    /// Target case 1-5; sets the target.
+    /// Target case 1-5; sets the target (cleared, returning 0, when the other team is empty).
     int IdentifyTarget();
     /// True when terrain lies between the opponent and target.
     bool CheckCollectMap(engine::Vec3 target) const;
@@ -42,6 +58,27 @@ public:
     /// Direction from a to b in degrees, [0, 360).
     static float Direction(engine::Vec2 a, engine::Vec2 b);
 
+    /// Launch angle in degrees for a target in direction x (degrees) at a level; empty when the
+    /// table gives no shot (x exactly 0 or 270 below level 3). Draws through engine::Random.
+    static std::optional<float> LaunchAngle(float x, int level);
+    /// vel, or at level 1 with probability 1/3 vel x OvershootFactor (draws through engine::Random).
+    static engine::Vec3 Overshoot(engine::Vec3 vel, int level);
+
+    /// The open slots of this opponent's team in the order of the choice (slot 6 left out at level 3).
+    std::vector<int> ArcSlots() const;
+    /// Slot the last case 5 asks for: 8 when some opponent was visible, 7 when none was.
+    int ShortRangeSlot() const { return shortRangeSlot_; }
+    /// True on a green character: it plays for green against "Enemy".
+    bool PlaysGreen() const;
+    /// Tag of the team it shoots at, and of its own team.
+    std::string_view OpponentTag() const;
+    std::string_view TeammateTag() const;
+    /// The records of its own team on the match controller (nullptr without a controller).
+    std::vector<Gun>* Records() const;
+    /// The match controller's level (1 without a controller).
+    int Level() const;
+
+    /// The chosen target (nullptr before a choice or once it is destroyed).
     engine::SceneObject* Target() const { return target.get(); }
 
 protected:
@@ -49,8 +86,15 @@ protected:
 
 private:
     engine::Sequence WaitForHitPlayer(engine::Vec3 vel);
+    /// Finds the match controller and the interface when they are not known yet.
+    void FindManagers() const;
+    bool SlotOpen(int slot) const;
+    /// Hands the turn on when nothing can be done this turn (logged with the reason).
+    void GiveUpTurn(std::string_view reason);
 
-    engine::Ref<VantorGameController> gameController;
+    mutable engine::Ref<VantorGameController> gameController;
     engine::Ref<engine::SceneObject> target;
-    engine::Ref<VantorUIManager> uiManager;
+    mutable engine::Ref<VantorUIManager> uiManager;
+    int shortRangeSlot_ = -1;
+    engine::Vec3 targetPoint_{0.0f};  ///< the target's position when the shot was computed
 };

@@ -5,6 +5,7 @@
 #include "game/characters/Player.h"
 #include "game/characters/MovePlayer.h"
 #include "game/characters/AnimEvent.h"
+#include "game/characters/CharacterPose.h"
 
 void registerCharacterTypes() {
     auto& r = engine::TypeRegistry::instance();
@@ -12,4 +13,5 @@ void registerCharacterTypes() {
     r.add<Player>("Player");
     r.add<MovePlayer>("MovePlayer");
     r.add<AnimEvent>("AnimEvent");
+    r.add<CharacterPose>("CharacterPose");
 }

@@ -41,6 +41,10 @@ public:
     static engine::SceneObject* FinObjectChildByName(engine::SceneObject* objParent, std::string_view nameChild);
     /// Shows Health on the NumberText among the descendants.
     void ShowHealth();
+    /// Critically damped approach of current to target over about smoothTime seconds, without a
+    /// speed limit; currentVelocity carries the approach between calls. Never passes the target.
+    static float DampedApproach(float current, float target, float& currentVelocity, float smoothTime,
+                                float deltaTime);
 
     float Gravity() const { return gravity; }
     float JumpVelocity() const { return jumpVelocity; }
@@ -53,6 +57,9 @@ protected:
     void OnTriggerContact(const engine::TriggerContact& contact) override;
 
 private:
+    /// Local scale (±1, 1, 1) on itself and its "Health" descendant, and dir.
+    void SetFacing(Direction facing);
+
     float accelerationTimeAirborne = 0.2f;
     float accelerationTimeGrounded = 0.1f;
     float gravity = 0.0f;
@@ -64,5 +71,6 @@ private:
     float timeBlink = 0.0f;
     engine::Ref<Controller2D> controller;
     engine::Ref<VantorGameController> gameController;
+    bool tookOff_ = false;  // the current jump command has left the ground
     float xMax = 1e9f, xMin = -1e9f, yMin = -1e9f;
 };

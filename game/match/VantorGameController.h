@@ -4,6 +4,7 @@
 // game-over test). Every other in-match component finds it once by type and reads or writes its
 // public fields.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -41,6 +42,10 @@ public:
     static constexpr float SpawnGap = 0.75f;
     /// Spawn draws per character before the gap is relaxed (then the highest ground is used).
     static constexpr int SpawnDrawLimit = 10000;
+    /// Game seconds a turn may stay held after a shot (stopTime) before the turn is changed.
+    static constexpr float ShotGraceSeconds = 20.0f;
+    /// Frames set-up waits for terrain colliders (built at the map's first tick) before spawning.
+    static constexpr int GroundWaitFrames = 3;
 
     engine::Ref<engine::SceneObject> playerSelected;        ///< the acting character
     engine::Ref<engine::Template> gunSelected;              ///< template of the last chosen slot
@@ -58,7 +63,7 @@ public:
     std::int32_t typeGame = 0;  ///< 0 single player, 1 two players (saved: kept when no menu chose)
     bool stopTime = false;      ///< a shot was fired: countdown held at 30, movement ignored
     std::int32_t numberPlayer = 3;  ///< characters per team (saved: kept when no menu chose)
-    std::int32_t indexMap = 1;  ///< map index (saved: kept when no menu chose)
+    std::int32_t indexMap = 1;  ///< map index (saved: kept when no menu chose); 6 and on: user maps (UserMaps)
     std::int32_t level = 1;     ///< computer opponent's level 1-3 (saved; Setting::Level 1-3 wins)
     engine::Ref<engine::SceneObject> pauseDialog;           ///< the pause panel (saved)
     engine::Ref<engine::UiText> numPlayer;                  ///< label tagged "ValueNumPlayer"
@@ -103,10 +108,38 @@ private:
     /// Steps shared by both turn-start taps: choose the character, release the flags, centre.
     void BeginTurn();
 
+    /// The spawn line: top edge of the field, 2 units in from its sides.
+    struct SpawnLine {
+        float left = 0.0f;
+        float right = 0.0f;
+        float top = 0.0f;
+        float bottom = 0.0f;
+    };
+    /// The "Map_Front" object, searched in the new map first (nullptr when none).
+    engine::SceneObject* findField(engine::SceneObject* mapRoot) const;
+    /// Reads the spawn line from the field; false (logged) when there is no field box.
+    bool spawnLine(engine::SceneObject* mapRoot, SpawnLine& line);
+    /// True when a ray down the field's height meets terrain somewhere along the spawn line.
+    bool groundInField(const SpawnLine& line) const;
+    /// Spawns once the terrain has colliders (or after GroundWaitFrames frames without).
+    engine::Sequence SpawnWhenGroundReady(SpawnLine line);
+    /// Places numberPlayer characters of each colour on the spawn line.
+    void spawnTeams(const SpawnLine& line);
+    /// A spawn x for one character: bounded draws with the gap, then without, then a ray scan.
+    float drawSpawnX(const SpawnLine& line, const std::vector<float>& listX, int team, int i);
+    /// Centres view and background on target and sets their drag permission.
+    void centreOn(engine::SceneObject* target, bool allowDrag);
+    /// Replaces the "MyTurn" marker by one for obj's facing, made obj's child.
+    void markTurn(engine::SceneObject* obj);
+    /// Writes a warning the first time a key is seen on this component.
+    void logOnce(const std::string& key, const std::string& line);
+
     int timer_ = TurnSeconds;
     int turnCount_ = 0;
     int winner_ = -1;
     float timeCount = 0.0f;
+    float shotSeconds_ = 0.0f;  // game seconds stopTime has held the turn
+    std::vector<std::string> logged_;
     engine::Ref<CameraController> _cameraControler;
     engine::Ref<MapController> _mapControler;
     engine::Ref<GameManager> gameManager;

@@ -1,6 +1,7 @@
 #include "game/menus/MenuTypes.h"
 
 #include "engine/data/TypeRegistry.h"
+#include "game/menus/MenuNavigation.h"
 #include "game/menus/VantorHomeController.h"
 #include "game/menus/VantorChoosePlayController.h"
 #include "game/menus/VantorLevelController.h"
@@ -14,4 +15,5 @@ void registerMenuTypes() {
     r.add<VantorLevelController>("VantorLevelController");
     r.add<VantorChooseMapAndPlayerController>("VantorChooseMapAndPlayerController");
     r.add<WeaponSceneController>("WeaponSceneController");
+    r.add<MenuNavigation>("MenuNavigation");
 }

@@ -5,8 +5,17 @@
 
 class VantorLevelController : public engine::Component {
 public:
+    static constexpr int MinLevel = 1;
+    static constexpr int MaxLevel = 3;
+
     static void describe(engine::TypeBuilder<VantorLevelController>& t);
 
+    /// Button: Setting::Level = level (a level outside 1-3 is logged and clamped), loads
+    /// "ChooseMapAndPlayerScene".
     void LoadSceneChooseMapAndNumberPlayer(int level);
+    /// Button: loads "ChoosePlay".
     void ButtonBack();
+
+protected:
+    void OnStart() override;
 };

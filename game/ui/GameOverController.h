@@ -26,6 +26,7 @@ public:
     static int MedalCount(int survivors, int numberPlayer);
 
 protected:
+    /// A tap, Enter, Space, Esc or controller A, B or Start (after the frame it showed) goes home.
     void OnTick() override;
 
 private:

@@ -11,4 +11,9 @@ public:
     void Close();
     void Replay();
     void GoMenu();
+
+private:
+    /// Game time scale back to 1; the pause panel (the match controller's pauseDialog, else this
+    /// object) hidden.
+    void HidePanel();
 };

@@ -57,19 +57,52 @@ public:
     void LoadDataGun();
     /// True when the weapon bar (listDialog[0]) is showing.
     bool WeaponBarShowing() const;
-    /// The acting team's records (green when playerSelected is tagged "Player").
+    /// The acting team's records (green when playerSelected is tagged "Player"; without a
+    /// chosen character, the team whose turn it is). nullptr without a match controller.
     std::vector<Gun>* ActingRecords() const;
+    /// True while a person's turn is running: single-player green once begun; two players
+    /// either team once begun; never in computer-vs-computer play.
+    bool HumanTurnRunning() const;
+    /// Keyboard slot for key code, 0-11 (keys 1-9, 0, -, =), or -1.
+    static int SlotForKey(int keyCode);
+    /// The open slot after `from` in records (wrapping; from -1 gives the first open one), or -1.
+    static int NextOpenSlot(const std::vector<Gun>& records, int from);
+    /// Starts the person's turn whose dialog is showing, as a tap on it does (Space, Enter or
+    /// controller A let go). False when no such dialog shows.
+    bool StartTurnFromKeys();
 
 protected:
     void OnStart() override;
+    /// Desktop keys: Space / Enter (let go) start the turn on its dialog, Tab weapon bar, 1-9 0 - =
+    /// slots, Enter end of turn, Esc pause / resume. Controller: A (let go) starts the turn, Y
+    /// takes the next open slot, Back weapon bar, B end of turn, Start pause / resume.
+    void OnTick() override;
 
 private:
     engine::Sequence HideDialogTurnBlueAuto();
     engine::Sequence HideDialogTurnGreenAuto();
     engine::Sequence AutoPlayEnemy();
+    /// Chooses the acting character of the turn just begun and centres view and background on
+    /// it (nullptr: none, and the choice has started a change of turn).
+    engine::SceneObject* TakeTurn(bool allowDrag);
+    bool DialogShowing(size_t index) const;
+    /// Finds the match controller, the battlefield manager and the camera when not yet known.
+    void FindManagers();
+    /// Shows or hides listDialog[index] (logged once when the entry is missing).
+    void SetDialog(size_t index, bool shown);
+    /// Puts a picture on the indicator (listImgChooseGun[0]).
+    void SetIndicator(engine::Sprite* picture);
+    static void PlaySound(const char* key);
+    /// The pause panel of the match controller, when it is showing.
+    engine::SceneObject* ShowingPausePanel() const;
+    bool GameOverShowing() const;
 
     engine::Ref<VantorGameController> gameController;
     engine::Ref<GameManager> gameManager;
     engine::Ref<CameraController> _cameraControler;
     engine::Ref<MapController> _mapControler;
+    engine::SequenceId autoStart_ = 0;  // the pending automatic turn start, if any
+    engine::SequenceId autoAct_ = 0;    // the pending computer action, if any
+    bool padStartHeld_ = false;         // controller A held last frame (the turn starts on letting go)
+    int padSlot_ = -1;                  // the slot Y chose last, this turn
 };

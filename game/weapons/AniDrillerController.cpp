@@ -1,6 +1,16 @@
 #include "game/weapons/AniDrillerController.h"
 
-// Placeholder bodies; replaced by the implementation.
-void AniDrillerController::describe(engine::TypeBuilder<AniDrillerController>& t) {}
-void AniDrillerController::ShowExplosion() {}
-void AniDrillerController::Destroy() {}
+#include "engine/core/Scene.h"
+
+void AniDrillerController::describe(engine::TypeBuilder<AniDrillerController>& t) {
+    t.field("listExplosion", &AniDrillerController::listExplosion);
+    t.operation("ShowExplosion", &AniDrillerController::ShowExplosion);
+    t.operation("Destroy", &AniDrillerController::Destroy);
+}
+
+void AniDrillerController::ShowExplosion() {
+    for (auto& ref : listExplosion)
+        if (engine::SceneObject* o = ref.get()) o->setActive(true);
+}
+
+void AniDrillerController::Destroy() { scene().destroy(&object()); }

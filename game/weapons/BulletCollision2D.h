@@ -2,7 +2,8 @@
 // Detonation and departure of a projectile: contact with the terrain ("Map") or a character other
 // than the acting one creates the explosion at the impact; leaving the map frame ends it quietly.
 // Ending may end the turn. A fuse ends a projectile that rests or lives too long, so no shot can
-// hold a turn forever.
+// hold a turn forever. While the object is still an unfired weapon in the hand, none of this runs.
+// _DestroyParent never removes a character (a projectile still parented to one).
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -25,8 +26,16 @@ public:
 
     static void describe(engine::TypeBuilder<BulletCollision2D>& t);
 
-    /// Ends this projectile (camera back or turn change, then removal).
+    /// Least speed, world units per second, that does not count as resting for the fuse.
+    static constexpr float FuseRestSpeed = 0.2f;
+
+    /// Ends this projectile (camera back or turn change, then removal). Acts once.
     void CollionActive();
+    /// True once the projectile is in flight: no unfired WeaponController holds it (a weapon in
+    /// the hand is not yet a projectile: no fuse, no map-frame test, no contact).
+    bool Armed() const;
+    /// True once CollionActive has run.
+    bool Ended() const { return ended_; }
 
 protected:
     void OnStart() override;
@@ -37,6 +46,8 @@ protected:
 private:
     /// Creates explosion (and dish when withDish) at position with the projectile's rotation.
     void Detonate(engine::Vec3 position, bool withDish);
+    /// Speed of the body that carries this projectile (0 without one).
+    float Speed() const;
     bool ended_ = false;
     float restTime_ = 0.0f;
     float lifeTime_ = 0.0f;

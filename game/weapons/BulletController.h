@@ -1,5 +1,6 @@
 #pragma once
-// Turns a flying projectile along its flight and enables its box collider.
+// Turns a flying projectile along its flight and enables its box collider. A weapon still in the
+// hand (its WeaponController not yet fired) is left alone.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/data/TypeRegistry.h"
@@ -10,7 +11,13 @@ public:
 
     static void describe(engine::TypeBuilder<BulletController>& t);
 
+    /// True once fired or dropped: no unfired WeaponController holds the object.
+    bool Flying() const;
+
 protected:
     void OnStart() override;
     void OnTick() override;
+
+private:
+    bool wasFlying_ = false;
 };

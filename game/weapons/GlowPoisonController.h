@@ -17,4 +17,7 @@ public:
 
 protected:
     void OnTick() override;
+
+private:
+    bool warned_ = false;
 };

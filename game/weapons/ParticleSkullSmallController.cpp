@@ -1,4 +1,4 @@
 #include "game/weapons/ParticleSkullSmallController.h"
 
-// Placeholder bodies; replaced by the implementation.
+// Same fields and behaviour as ParticleCrossController, which registers them.
 void ParticleSkullSmallController::describe(engine::TypeBuilder<ParticleSkullSmallController>& t) {}

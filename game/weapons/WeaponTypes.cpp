@@ -10,6 +10,7 @@
 #include "game/weapons/ParticleSkullSmallController.h"
 #include "game/weapons/AniDrillerController.h"
 #include "game/weapons/CallSkillController.h"
+#include "game/weapons/ClusterBurst.h"
 
 void registerWeaponTypes() {
     auto& r = engine::TypeRegistry::instance();
@@ -22,4 +23,5 @@ void registerWeaponTypes() {
     r.add<ParticleSkullSmallController, ParticleCrossController>("ParticleSkullSmallController");
     r.add<AniDrillerController>("AniDrillerController");
     r.add<CallSkillController>("CallSkillController");
+    r.add<ClusterBurst>("ClusterBurst");
 }

@@ -15,3 +15,21 @@ foreach(run ${QUARN_DEMO_RUNS})
   set_tests_properties(e2e_quarn_demos_${scene} PROPERTIES LABELS e2e
                        FAIL_REGULAR_EXPRESSION "\\[error\\]|\\[warning\\]")
 endforeach()
+
+# The game's scenes are refused by the demo program before the run (exit code 2, one clear line),
+# while a demo scene given by name still runs.
+foreach(refused DigitSmoke:NumberText AudioSmoke:VantorSoundController GamePlayScene:VantorGameController)
+  string(REPLACE ":" ";" parts ${refused})
+  list(GET parts 0 scene)
+  list(GET parts 1 lacks)
+  add_test(NAME e2e_quarn_demos_refuses_${scene}
+           COMMAND ${CMAKE_COMMAND} -DDEMOS=$<TARGET_FILE:quarn-demos> -DSCENE=${scene} -DLACKS=${lacks}
+                   -DWORK=${CMAKE_BINARY_DIR}/e2e-demos-refused
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/demos/run_refused_scene.cmake)
+  set_tests_properties(e2e_quarn_demos_refuses_${scene} PROPERTIES LABELS e2e)
+endforeach()
+add_test(NAME e2e_quarn_demos_runs_a_named_demo_scene
+         COMMAND quarn-demos --headless --scene DemoDragToSlice --frames 30
+                 --settings ${CMAKE_BINARY_DIR}/e2e-demos-named-settings.json)
+set_tests_properties(e2e_quarn_demos_runs_a_named_demo_scene PROPERTIES LABELS e2e
+                     FAIL_REGULAR_EXPRESSION "\\[error\\]|\\[warning\\]")

@@ -51,7 +51,11 @@ void Quarn_SpriteCollider::OnAlphaTexModified(const Quarn_Rect& rect) {
 
 void Quarn_SpriteCollider::UpdateCollidable() {
     if (!destructibleSprite) destructibleSprite = getComponent<Quarn_DestructibleSprite>();
-    if (!child) child = Quarn_Helper::CreateSceneObject("Colliders", &object());
+    if (!child) {
+        child = Quarn_Helper::CreateSceneObject("Colliders", &object());
+        // A component created disabled (from data) keeps its colliders out of the world until enabled.
+        if (engine::SceneObject* made = child.get(); made && !enabled()) made->setActive(false);
+    }
 
     Quarn_DestructibleSprite* sprite = destructibleSprite.get();
     alphaTex = sprite != nullptr ? sprite->AlphaTex() : nullptr;

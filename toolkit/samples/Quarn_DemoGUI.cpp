@@ -73,14 +73,41 @@ void Quarn_DemoGUI::OnTick() {
         fps = static_cast<float>(frames) / counter;
         counter = 0.0f;
         frames = 0;
+        measured = true;
+    } else if (!measured && counter > 0.0f) {
+        // Until the first full second, show the rate of the frames so far rather than 0.
+        fps = static_cast<float>(frames) / counter;
     }
 }
 
+engine::RectF Quarn_DemoGUI::ButtonRect(int index) {
+    const float s = Quarn_Tooltip::UiScale();
+    return {5.0f * s, (50.0f + 55.0f * static_cast<float>(index)) * s, 100.0f * s, 50.0f * s};
+}
+
+std::string Quarn_DemoGUI::FpsText() const {
+    return "FPS: " + std::to_string(static_cast<long long>(std::lround(fps)));
+}
+
 void Quarn_DemoGUI::OnInterfacePass() {
-    if (engine::ImmediateUi::button({5.0f, 50.0f, 100.0f, 50.0f}, "Reload")) Reload();
-    if (engine::ImmediateUi::button({5.0f, 105.0f, 100.0f, 50.0f}, "Prev")) Prev();
-    if (engine::ImmediateUi::button({5.0f, 160.0f, 100.0f, 50.0f}, "Next")) Next();
-    if (engine::ImmediateUi::button({5.0f, 215.0f, 100.0f, 50.0f}, "Halve")) Halve();
-    Quarn_Tooltip::DrawText("FPS: " + std::to_string(static_cast<long long>(std::lround(fps))),
-                            engine::TextAnchor::UpperLeft, 15.0f);
+    static const char* const captions[4] = {"Reload", "Prev", "Next", "Halve"};
+    static const engine::UiStyle captionStyle = [] {
+        engine::UiStyle style;
+        style.alignment = engine::TextAnchor::MiddleCenter;
+        return style;
+    }();
+    engine::UiStyle style = captionStyle;
+    style.fontSize = std::max(1, static_cast<int>(std::lround(18.0f * Quarn_Tooltip::UiScale())));
+    for (int i = 0; i < 4; ++i) {
+        const engine::RectF rect = ButtonRect(i);
+        // The button draws its box; the caption is drawn here at the panel's scale.
+        const bool clicked = engine::ImmediateUi::button(rect, "");
+        engine::ImmediateUi::label(rect, captions[i], style);
+        if (!clicked) continue;
+        if (i == 0) Reload();
+        if (i == 1) Prev();
+        if (i == 2) Next();
+        if (i == 3) Halve();
+    }
+    Quarn_Tooltip::DrawText(FpsText(), engine::TextAnchor::UpperLeft, 15.0f);
 }

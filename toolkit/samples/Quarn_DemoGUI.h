@@ -1,11 +1,13 @@
 #pragma once
 // The demo control panel: four buttons at the left edge ("Reload" the scene, "Prev" and "Next"
 // through the demo scenes in build order, wrapping around, "Halve" the resolution of every
-// destructible sprite) and the frame rate at the upper left, refreshed once a second.
+// destructible sprite) and the frame rate at the upper left, refreshed once a second. The panel
+// is laid out in the reference units of Quarn_Tooltip and scales with the window.
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/render/RenderTypes.h"
 
 namespace engine {
 template <class T>
@@ -31,8 +33,15 @@ public:
     /// Blurs, halves and sharpens every registered destructible sprite.
     void Halve();
 
-    /// Frames per second as last measured (0 during the first second).
+    /// Frames per second: over the frames so far during the first second (0 before the first
+    /// frame), then as measured over the last full second.
     float Fps() const { return fps; }
+
+    /// Window rectangle of panel button index (0 "Reload", 1 "Prev", 2 "Next", 3 "Halve") for the
+    /// current window: 100 x 50 reference units at x = 5, y = 50 + 55 * index.
+    static engine::RectF ButtonRect(int index);
+    /// The frame-rate label as drawn, e.g. "FPS: 60".
+    std::string FpsText() const;
 
     static void describe(engine::TypeBuilder<Quarn_DemoGUI>& t);
 
@@ -44,4 +53,5 @@ private:
     float counter = 0.0f;
     int frames = 0;
     float fps = 0.0f;
+    bool measured = false;  // a full second has been measured since the scene loaded
 };

@@ -4,6 +4,7 @@
 #include "toolkit/samples/Quarn_CacheTextures.h"
 #include "toolkit/samples/Quarn_ClickToSpawn.h"
 #include "toolkit/samples/Quarn_ClickToStamp.h"
+#include "toolkit/samples/Quarn_CrispEdges.h"
 #include "toolkit/samples/Quarn_DemoGUI.h"
 #include "toolkit/samples/Quarn_DestroyAfterTime.h"
 #include "toolkit/samples/Quarn_DragToShoot.h"
@@ -47,4 +48,5 @@ void registerToolkitSampleTypes() {
     r.add<Quarn_Water>("Quarn_Water");
     r.add<Quarn_Tooltip>("Quarn_Tooltip");
     r.add<Quarn_DemoGUI>("Quarn_DemoGUI");
+    r.add<Quarn_CrispEdges>("Quarn_CrispEdges");
 }

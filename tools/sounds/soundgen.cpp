@@ -1,7 +1,7 @@
 // vantor-soundgen: synthesises the game's sound effects and menu music as 16-bit mono 44.1 kHz
 // WAV files, and reads generated files back to check format, level, DC offset and loop seam.
 //
-//   vantor-soundgen OUTDIR          write Button_Click.wav ... bg_menu.wav into OUTDIR
+//   vantor-soundgen OUTDIR          write Button_Click.wav ... Poison.wav, bg_menu.wav into OUTDIR
 //   vantor-soundgen --check DIR     verify the files in DIR; exit status 1 on any failure
 //
 // Everything is computed from fixed parameters (the only noise source has a fixed seed), so two
@@ -393,6 +393,156 @@ Buffer Jump()
     return x;
 }
 
+/// Adds a stretch of low-passed noise (two one-pole stages with coefficient `smoothing`, 0..1; lower
+/// is darker) under an envelope: the soft body of the shot puff and the explosion's rumble.
+void AddNoise(Buffer& out, double start, double length, double gain, double smoothing, const Envelope& env,
+              std::uint32_t seed)
+{
+    Noise noise(seed);
+    const int first = Samples(start);
+    const int count = Samples(length);
+    double low = 0.0, lower = 0.0;
+    for (int n = 0; n < count && first + n < static_cast<int>(out.size()); ++n)
+    {
+        low += smoothing * (noise.Next() - low);
+        lower += smoothing * (low - lower);
+        const double t = static_cast<double>(n) / SampleRate;
+        out[first + n] += gain * env.At(t, length) * lower;
+    }
+}
+
+/// A launcher firing: a round low "thoomp" falling from 190 to 70 Hz with a short airy puff, 280 ms.
+Buffer Shot()
+{
+    Buffer x(Samples(0.280), 0.0);
+    Note thump;
+    thump.length = 0.280;
+    thump.freq = 190.0;
+    thump.freqEnd = 70.0;
+    thump.sweepShape = 0.45;
+    thump.env = {0.003, 0.01, 0.07, 0.08};
+    thump.partials = {{1.0, 1.0, 0.0}, {2.0, 0.35, 18.0}, {3.0, 0.12, 30.0}};
+    AddNote(x, thump);
+    AddNoise(x, 0.0, 0.120, 0.9, 0.18, Envelope{0.002, 0.0, 0.03, 0.05}, 0x5A0731u);
+    AddTick(x, 0.0, 0.010, 0.25, 0.002, 0x5A0732u);
+    return x;
+}
+
+/// A cartoon blast, rounded rather than harsh: a deep falling body (110 to 38 Hz), a dark noise
+/// rumble that dies away and a small high pop at the front, 1.1 s with a little room.
+Buffer Explosion()
+{
+    const double length = 1.1;
+    Buffer x(Samples(length), 0.0);
+    Note body;
+    body.length = 0.9;
+    body.freq = 110.0;
+    body.freqEnd = 38.0;
+    body.sweepShape = 0.5;
+    body.env = {0.004, 0.03, 0.22, 0.3};
+    body.partials = {{1.0, 1.0, 0.0}, {1.5, 0.3, 6.0}, {2.0, 0.25, 8.0}};
+    AddNote(x, body);
+    AddNoise(x, 0.0, 1.0, 1.6, 0.06, Envelope{0.004, 0.02, 0.28, 0.3}, 0xB0011u);
+    AddNoise(x, 0.0, 0.25, 0.5, 0.3, Envelope{0.001, 0.0, 0.04, 0.1}, 0xB00E1u);
+    Note pop;
+    pop.length = 0.08;
+    pop.freq = 620.0;
+    pop.freqEnd = 260.0;
+    pop.env = {0.001, 0.0, 0.02, 0.03};
+    pop.gain = 0.35;
+    AddNote(x, pop);
+    AddReverb(x, 0.2, false);
+    return x;
+}
+
+/// A character taking damage: a rubbery "bonk" from A4 down a fifth with a quick wobble, 260 ms.
+Buffer Hit()
+{
+    Buffer x(Samples(0.260), 0.0);
+    Note bonk;
+    bonk.length = 0.260;
+    bonk.freq = 440.0;
+    bonk.freqEnd = 290.0;
+    bonk.sweepShape = 0.5;
+    bonk.vibratoHz = 18.0;
+    bonk.vibratoCents = 60.0;
+    bonk.env = {0.002, 0.02, 0.08, 0.08};
+    bonk.partials = {{1.0, 1.0, 0.0}, {2.0, 0.25, 12.0}, {3.0, 0.1, 20.0}};
+    AddNote(x, bonk);
+    AddTick(x, 0.0, 0.012, 0.3, 0.002, 0x417u);
+    return x;
+}
+
+/// A new turn: a friendly two-note chime, G5 then C6, on soft bells, 520 ms.
+Buffer Turn()
+{
+    Buffer x(Samples(0.520), 0.0);
+    const std::vector<Partial> bell = {{1.0, 1.0, 0.0}, {2.0, 0.3, 8.0}, {3.0, 0.12, 14.0}, {4.2, 0.05, 24.0}};
+    const double pitches[] = {79.0, 84.0};
+    for (int i = 0; i < 2; ++i)
+    {
+        Note n;
+        n.start = 0.11 * i;
+        n.length = i == 0 ? 0.3 : 0.41;
+        n.freq = Hz(pitches[i]);
+        n.env = {0.003, 0.0, 0.14, 0.12};
+        n.partials = bell;
+        n.gain = i == 0 ? 0.75 : 0.9;
+        AddNote(x, n);
+    }
+    return x;
+}
+
+/// A teleport: a shimmering rise from C5 to C7 with a fast vibrato and a fifth above it, 600 ms.
+Buffer Teleport()
+{
+    Buffer x(Samples(0.600), 0.0);
+    Note rise;
+    rise.length = 0.600;
+    rise.freq = Hz(72.0);
+    rise.freqEnd = Hz(96.0);
+    rise.sweepShape = 1.3;
+    rise.vibratoHz = 11.0;
+    rise.vibratoCents = 35.0;
+    rise.env = {0.03, 0.2, 0.3, 0.15};
+    rise.partials = {{1.0, 1.0, 0.0}, {1.5, 0.3, 2.0}, {2.0, 0.2, 3.0}};
+    AddNote(x, rise);
+    AddReverb(x, 0.25, false);
+    return x;
+}
+
+/// Poison: a low gloopy tone under a handful of small rising bubble blips, 700 ms.
+Buffer Poison()
+{
+    const double length = 0.700;
+    Buffer x(Samples(length), 0.0);
+    Note gloop;
+    gloop.length = 0.5;
+    gloop.freq = 160.0;
+    gloop.freqEnd = 120.0;
+    gloop.vibratoHz = 7.0;
+    gloop.vibratoCents = 80.0;
+    gloop.env = {0.02, 0.05, 0.2, 0.15};
+    gloop.partials = {{1.0, 1.0, 0.0}, {2.0, 0.2, 6.0}};
+    gloop.gain = 0.5;
+    AddNote(x, gloop);
+    const double starts[] = {0.02, 0.13, 0.21, 0.34, 0.45};
+    const double pitches[] = {62.0, 67.0, 64.0, 70.0, 66.0};
+    for (int i = 0; i < 5; ++i)
+    {
+        Note bubble;
+        bubble.start = starts[i];
+        bubble.length = 0.09;
+        bubble.freq = Hz(pitches[i]);
+        bubble.freqEnd = Hz(pitches[i] + 9.0);
+        bubble.sweepShape = 0.6;
+        bubble.env = {0.004, 0.0, 0.03, 0.03};
+        bubble.gain = 0.55;
+        AddNote(x, bubble);
+    }
+    return x;
+}
+
 /// Green team: bright mallet arpeggio in C major (C5 E5 G5 C6) landing on a ringing chord.
 Buffer GreenWin()
 {
@@ -589,6 +739,12 @@ const std::vector<SoundDef>& Sounds()
         {"Jump", Jump, -5.0, false, 0.100, 0.400, +1},
         {"Green_Win", GreenWin, -3.0, false, 0.800, 3.000, 0},
         {"Blue_Win", BlueWin, -4.5, false, 0.800, 3.000, 0},
+        {"Shot", Shot, -4.0, false, 0.150, 0.500, -1},
+        {"Explosion", Explosion, -3.0, false, 0.500, 2.000, 0},
+        {"Hit", Hit, -5.0, false, 0.120, 0.500, -1},
+        {"Turn", Turn, -6.0, false, 0.200, 0.800, 0},
+        {"Teleport", Teleport, -6.0, false, 0.300, 1.000, +1},
+        {"Poison", Poison, -6.0, false, 0.300, 1.200, 0},
         {"bg_menu", MenuMusic, -6.0, true, 16.0, 32.0, 0},
     };
     return sounds;

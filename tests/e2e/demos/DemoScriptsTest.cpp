@@ -122,7 +122,7 @@ TEST_F(DemoScriptsTest, BouldersDropChipTheCliffAndTheSeaKeepsMoving) {
     const int cliff = SolidPixels("Cliff");
     auto* water = Find("Sea")->getComponent<Quarn_Water>();
     ASSERT_NE(water->WaveMesh(), nullptr) << "the sea made its mesh";
-    EXPECT_EQ(water->WaveMesh()->vertexCount(), 3 * 48 + 3) << "three vertices for each of the 49 columns";
+    EXPECT_EQ(water->WaveMesh()->vertexCount(), 3 * 60 + 3) << "three vertices for each of the 61 columns";
     const std::vector<Vec3> surface = water->WaveMesh()->vertices();
     Run(120);
     EXPECT_EQ(Starting("Boulder").size(), 4u) << "four clicks dropped four boulders";

@@ -34,10 +34,60 @@ TEST(CommandLine, BadArgumentsGiveAMessage) {
         {{"p", "--scene", "--headless"}, "--scene needs a value"},
         {{"p", "--size", "10x10"}, "--size"},
         {{"p", "--fullscreen", "--windowed"}, "exclude"},
+        {{"p", "--autoplay", "--level", "4"}, "--level needs 1, 2 or 3"},
+        {{"p", "--autoplay", "--players", "0"}, "--players needs"},
+        {{"p", "--autoplay", "--matches", "0"}, "--matches needs"},
+        {{"p", "--level", "2"}, "--level needs --autoplay"},
+        {{"p", "--autoplay", "--scene", "X"}, "exclude each other"},
+        {{"p", "--keep-running"}, "--keep-running needs --input"},
+        {{"p", "--headless", "--no-fixed-step"}, "exclude each other"},
     };
     for (const Case& c : cases) {
         const ParseResult r = parseCommandLine(c.args);
         EXPECT_NE(r.error.find(c.mentions), std::string::npos) << "expected an error mentioning '" << c.mentions
                                                                << "', got '" << r.error << "'";
     }
+}
+
+TEST(CommandLine, ReadsTheAutoplayOptions) {
+    const ParseResult r = parseCommandLine({"p", "--autoplay", "--level", "3", "--players", "5", "--matches", "2"});
+    ASSERT_TRUE(r.error.empty()) << "expected the autoplay options accepted, got '" << r.error << "'";
+    EXPECT_TRUE(r.options.autoplay) << "expected --autoplay set";
+    EXPECT_EQ(r.options.level, 3) << "expected level 3";
+    EXPECT_EQ(r.options.players, 5) << "expected 5 players";
+    EXPECT_EQ(r.options.matches, 2) << "expected 2 matches";
+}
+
+TEST(CommandLine, FixedStepIsOnForRunsThatShouldRepeat) {
+    struct Case {
+        std::vector<std::string> args;
+        bool fixed;
+    };
+    const Case cases[] = {
+        {{"p"}, false},
+        {{"p", "--headless"}, true},
+        {{"p", "--seed", "3"}, true},
+        {{"p", "--input", "s.json"}, true},
+        {{"p", "--fixed-step"}, true},
+        {{"p", "--seed", "3", "--no-fixed-step"}, false},
+        {{"p", "--input", "s.json", "--no-fixed-step"}, false},
+        {{"p", "--frames", "10", "--screenshot", "x.png"}, false},
+    };
+    for (const Case& c : cases) {
+        const ParseResult r = parseCommandLine(c.args);
+        std::string line;
+        for (const std::string& a : c.args) line += a + " ";
+        ASSERT_TRUE(r.error.empty()) << "expected '" << line << "' accepted, got '" << r.error << "'";
+        EXPECT_EQ(usesFixedStep(r.options), c.fixed)
+            << "expected a " << (c.fixed ? "fixed" : "clock") << " frame time for '" << line << "'";
+    }
+    const ParseResult keep = parseCommandLine({"p", "--input", "s.json", "--keep-running"});
+    EXPECT_TRUE(keep.error.empty() && keep.options.keepRunning) << "expected --keep-running read with --input";
+}
+
+TEST(CommandLine, HelpSaysWhenARunRepeatsAndHowToLeave) {
+    const std::string help = usageText("p", "Start");
+    for (const char* needed : {"--fixed-step", "--no-fixed-step", "--keep-running", "repeats exactly", "Ctrl+Q",
+                               "Esc", "Exit codes", "default Start"})
+        EXPECT_NE(help.find(needed), std::string::npos) << "expected the help to mention '" << needed << "'";
 }

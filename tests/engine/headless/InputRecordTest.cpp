@@ -5,6 +5,8 @@
 
 #include "InputMediaSupport.h"
 #include "engine/core/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RegisterRenderTypes.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/ScriptedInput.h"
@@ -160,14 +162,94 @@ TEST_F(InputRecordTest, WrongTypedFieldsAreProblemsAndAFileWithProblemsIsRefused
     }
 }
 
-TEST_F(InputRecordTest, AScriptSetsTheScreenItWasRecordedOn) {
-    auto s = InputScript::parse(R"({"screen": [800, 600], "events": [
-        {"frame": 1, "type": "pointerDown", "x": 10, "y": 100}]})");
-    ASSERT_TRUE(s) << "the script parses";
-    ScriptedInput::play(*s);
+TEST_F(InputRecordTest, ScriptPositionsFollowTheWindowSize) {
+    // Reference units (no "screen") and window pixels of a recorded screen, played in windows of
+    // other sizes: the view is fitted by height and centred.
+    struct Case {
+        const char* screen;  // "" for reference units
+        int width, height;
+        Vec2 scripted;
+        Vec2 window;  // top-left origin, y down
+    };
+    const Case cases[] = {
+        {"", 1280, 720, {300, 200}, {300, 200}},
+        {"", 800, 480, {640, 360}, {400, 240}},
+        {"", 800, 480, {300, 200}, {400 - 340 * 480.0f / 720, 200 * 480.0f / 720}},
+        {"", 2340, 1080, {300, 200}, {1170 - 340 * 1.5f, 300}},
+        {R"("screen": [800, 600], )", 1280, 720, {10, 100}, {640 - 390 * 1.2f, 120}},
+        {R"("screen": [1280, 720], )", 1280, 720, {10, 100}, {10, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + std::to_string(c.width) + "x" + std::to_string(c.height));
+        Input::reset();
+        Input::setScreenSize(c.width, c.height);
+        const std::string text = std::string("{") + c.screen + R"("events": [{"frame": 1, "type": "pointerDown", "x": )" +
+                                 std::to_string(c.scripted.x) + R"(, "y": )" + std::to_string(c.scripted.y) + "}]}";
+        auto s = InputScript::parse(text);
+        ASSERT_TRUE(s) << "expected the script to parse: " << text;
+        ScriptedInput::play(*s);
+        frame();
+        EXPECT_TRUE(Input::pointerDown()) << "expected the press delivered";
+        EXPECT_NEAR(Input::pointerWindowPosition().x, c.window.x, 1e-3) << "expected x fitted to the window";
+        EXPECT_NEAR(Input::pointerWindowPosition().y, c.window.y, 1e-3) << "expected y scaled by the heights";
+        EXPECT_EQ(Input::screenHeight(), c.height) << "expected a script to leave the window size alone";
+    }
+}
+
+TEST_F(InputRecordTest, TheSameScriptHitsTheSameWorldPointAtAnySize) {
+    registerRenderTypes();
+    SceneObject* cam = Scene::active().createObject("Camera");
+    Camera* camera = cam->addComponent<Camera>();
+    camera->orthographicSize = 5.0f;
+    auto s = InputScript::parse(R"({"events": [{"frame": 1, "type": "pointerDown", "x": 1000, "y": 150},
+        {"frame": 2, "type": "pointerMove", "x": 200, "y": 650}]})");
+    ASSERT_TRUE(s) << "expected the script to parse";
+    std::vector<std::vector<Vec3>> worlds;
+    for (const auto& [w, h] : {std::pair{800, 480}, std::pair{1280, 720}, std::pair{2340, 1080}}) {
+        Time::reset();  // script frames count from the first frame of a run
+        Input::reset();
+        Input::setScreenSize(w, h);
+        camera->setScreenSize(w, h);
+        ScriptedInput::play(*s);
+        std::vector<Vec3> seen;
+        for (int i = 0; i < 2; ++i) {
+            frame();
+            seen.push_back(camera->screenToWorld(Input::pointerPosition3()));
+        }
+        worlds.push_back(seen);
+    }
+    for (size_t size = 1; size < worlds.size(); ++size)
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_NEAR(worlds[size][i].x, worlds[0][i].x, 1e-3) << "expected the same world x, size " << size << " frame " << i + 1;
+            EXPECT_NEAR(worlds[size][i].y, worlds[0][i].y, 1e-3) << "expected the same world y, size " << size << " frame " << i + 1;
+        }
+    EXPECT_GT(std::abs(worlds[0][0].x - worlds[0][1].x), 1.0f) << "expected the two points to be apart in the world";
+}
+
+TEST_F(InputRecordTest, RecordingsStoreReferenceUnits) {
+    Input::setScreenSize(2340, 1080);
+    const std::string file = tempDir() + "/wide.json";
+    InputRecorder::start(file, 3);
+    Input::handleEvent(mouseButton(true, 1170, 540));
     frame();
-    EXPECT_EQ(Input::screenHeight(), 600) << "the recorded screen height is used";
-    EXPECT_EQ(Input::pointerPosition(), Vec2(10, 500)) << "so the y flip matches the recording";
+    Input::handleEvent(mouseButton(false, 1170 + 150, 1080));
+    frame();
+    ASSERT_TRUE(InputRecorder::stop()) << "expected the recording written";
+    auto back = InputScript::readFile(file);
+    ASSERT_TRUE(back) << "expected the recording to read back";
+    EXPECT_FALSE(back->screen.has_value()) << "expected no window size: positions are reference units";
+    ASSERT_EQ(back->events.size(), 2u) << "expected the press and the release";
+    EXPECT_NEAR(back->events[0].event.position.x, 640, 1e-3) << "expected the window centre at the reference centre";
+    EXPECT_NEAR(back->events[0].event.position.y, 360, 1e-3) << "expected the middle height at 360";
+    EXPECT_NEAR(back->events[1].event.position.x, 740, 1e-3) << "expected 150 px at 1080 high to be 100 units";
+    EXPECT_NEAR(back->events[1].event.position.y, 720, 1e-3) << "expected the bottom edge at 720";
+
+    // Replayed in a small window, the press lands in its centre.
+    Input::reset();
+    Input::setScreenSize(800, 480);
+    ScriptedInput::play(*back);
+    frame();
+    EXPECT_EQ(Input::pointerWindowPosition(), Vec2(400, 240)) << "expected the recorded centre at the new centre";
 }
 
 }  // namespace

@@ -183,10 +183,11 @@ TEST_F(ColliderTest, CircleRadiusFollowsTheLargerScale) {
 TEST_F(ColliderTest, EdgeChainsAreOpenOrClosed) {
     auto* edge = object("Edge")->addComponent<EdgeCollider>();
     edge->setPoints({{0, 0}, {2, 0}, {2, 2}, {0, 2}});
-    EXPECT_EQ(edge->fixtureCount(), 3) << "an open chain of 4 points has 3 segments";
+    EXPECT_EQ(edge->fixtureCount(), 1) << "an open path of 4 points is one chain fixture";
+    ASSERT_EQ(edge->anchorBody()->GetFixtureList()->GetType(), b2Shape::e_chain) << "written as a Box2D chain";
     EXPECT_EQ(Physics::overlapPoint({1, 1}), nullptr) << "an open chain has no inside";
     edge->setClosed(true);
-    EXPECT_EQ(edge->fixtureCount(), 4) << "closing it adds the segment back to the start";
+    EXPECT_EQ(edge->fixtureCount(), 1) << "a closed path is one chain fixture too";
     EXPECT_EQ(Physics::overlapPoint({1, 1}), edge) << "a closed chain has an inside";
     RayHit below = Physics::castRay({1, -1}, {0, 1}, 10);
     RayHit above = Physics::castRay({1, 3}, {0, -1}, 10);

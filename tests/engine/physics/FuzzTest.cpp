@@ -227,7 +227,10 @@ TEST_F(FuzzTest, RandomOutlinesNeverBreakBox2D) {
             for (Vec2 p : o.points) ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << "outlines are finite";
     }
     EXPECT_GT(outlines, 5000) << "thousands of outlines went through colliders";
-    EXPECT_GT(Physics::world().fixtureCount(), 100) << "plenty of the outlines made real shapes";
+    size_t built = 0;
+    for (const Slot& s : slots) built += (s.polygon->fixtureCount() > 0) + (s.edge->fixtureCount() > 0);
+    EXPECT_GT(built, slots.size()) << "most of the last outlines made real shapes (" << built << " of "
+                                   << 2 * slots.size() << " colliders)";
     EXPECT_GT(log.count(LogLevel::Warning), 0) << "the huge outlines were refused with a log line";
     Log::setStderrLevel(LogLevel::Warning);
 }

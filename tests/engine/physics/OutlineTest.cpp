@@ -1,4 +1,5 @@
 // Outline cleaning, convex decomposition and the checked Box2D shape makers.
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -200,6 +201,43 @@ TEST(ShapeFactoryTest, ChainLoopsAndSegmentsNeedPointsApart) {
     b2CircleShape circle;
     EXPECT_FALSE(ShapeFactory::circle({0, 0}, 0.0f, circle)) << "a circle needs a radius";
     EXPECT_TRUE(ShapeFactory::circle({0, 0}, 0.5f, circle)) << "a plain circle";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OutlineSimplify, SmoothRunsLoseTheirPointsAndCornersStay) {
+    using engine::Outline;
+    using engine::Vec2;
+    // A circle of radius 0.64 drawn with 400 points, and a square with extra points on its sides.
+    std::vector<Vec2> circle;
+    for (int i = 0; i < 400; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / 400.0f;
+        circle.push_back({0.64f * std::cos(a), 0.64f * std::sin(a)});
+    }
+    std::vector<Vec2> simplified = circle;
+    Outline::simplify(simplified, true, Outline::kStaticTolerance);
+    EXPECT_LT(simplified.size(), 60u) << "a smooth circle needs few points within the slop";
+    EXPECT_GE(simplified.size(), 8u) << "but stays round";
+    for (Vec2 p : circle) {
+        double nearest = 1e9;
+        for (size_t i = 0; i < simplified.size(); ++i) {
+            const Vec2 a = simplified[i], b = simplified[(i + 1) % simplified.size()];
+            const Vec2 ab = b - a;
+            const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+            nearest = std::min(nearest, static_cast<double>(glm::length(p - (a + ab * t))));
+        }
+        EXPECT_LE(nearest, Outline::kStaticTolerance * 1.001) << "every original point stays within the tolerance";
+    }
+
+    std::vector<Vec2> square{{0, 0}, {0.5f, 0}, {1, 0}, {1, 0.5f}, {1, 1}, {0.5f, 1}, {0, 1}, {0, 0.5f}};
+    Outline::simplify(square, true, Outline::kStaticTolerance);
+    EXPECT_EQ(square, (std::vector<Vec2>{{0, 0}, {1, 0}, {1, 1}, {0, 1}})) << "the corners are what is left";
+
+    std::vector<Vec2> open{{0, 0}, {1, 0.001f}, {2, 0}, {3, 1}};
+    Outline::simplify(open, false, Outline::kStaticTolerance);
+    EXPECT_EQ(open, (std::vector<Vec2>{{0, 0}, {2, 0}, {3, 1}})) << "an open chain keeps both ends and its bend";
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST_F(TypesTest, SceneDataLoadsIntoTheWorld) {
 
     auto* edge = rail->getComponent<EdgeCollider>();
     EXPECT_TRUE(edge->closed()) << "closed flag";
-    EXPECT_EQ(edge->fixtureCount(), 3) << "a closed triangle chain";
+    EXPECT_EQ(edge->fixtureCount(), 1) << "a closed triangle is one chain fixture";
     EXPECT_FALSE(rail->getComponent<CircleCollider>()->inWorld()) << "a disabled collider stays out";
 }
 

@@ -111,6 +111,30 @@ TEST_F(SpriteColliderTest, DisablingTheComponentTakesItsCollidersOutOfTheWorld) 
 }
 
 template <class C>
+void CheckCreatedDisabledStaysOut() {
+    ResetWorld();
+    // Components of an inactive object are created when it is activated, as a loaded scene does.
+    engine::SceneObject* holder = ActiveScene().createObject("Holder");
+    holder->setActive(false);
+    auto t = MakeTerrain<C>(Ground(200, 100), Placement{});
+    t.object->setParent(holder, false);
+    t.colliders->setEnabled(false);
+    holder->setActive(true);
+    engine::SceneObject* child = t.colliders->Child();
+    ASSERT_NE(child, nullptr) << "expected the colliders' child made, " << KindName<C>();
+    EXPECT_FALSE(child->activeSelf()) << "expected the child of a disabled component inactive, " << KindName<C>();
+    for (engine::Collider* c : child->template getComponents<engine::Collider>())
+        EXPECT_FALSE(c->inWorld()) << "expected no collider in the world, " << KindName<C>();
+    t.colliders->setEnabled(true);
+    EXPECT_TRUE(child->activeSelf()) << "expected the child active once enabled, " << KindName<C>();
+}
+
+TEST_F(SpriteColliderTest, AComponentCreatedDisabledKeepsItsCollidersOut) {
+    CheckCreatedDisabledStaysOut<Quarn_PolygonSpriteCollider>();
+    CheckCreatedDisabledStaysOut<Quarn_EdgeSpriteCollider>();
+}
+
+template <class C>
 void CheckSettings() {
     ResetWorld();
     engine::PhysicsMaterial material({0.8f, 0.3f});

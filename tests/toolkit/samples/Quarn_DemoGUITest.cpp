@@ -80,15 +80,18 @@ TEST_F(DemoGUITest, HalveHalvesEverySpriteAndDoublesItsSharpness) {
     EXPECT_EQ(b->AlphaWidth(), 2) << "halved again";
 }
 
-TEST_F(DemoGUITest, TheFrameRateIsMeasuredOverEachSecond) {
+TEST_F(DemoGUITest, TheFrameRateShowsFromTheFirstFramesAndThenOncePerSecond) {
     // Frame lengths that add up to exactly one second in binary floating point.
     auto* gui = scene().createObject("Demo")->addComponent<Quarn_DemoGUI>();
-    frames(3, 0.25f);
-    EXPECT_EQ(gui->Fps(), 0.0f) << "nothing measured before the first second";
-    frames(1, 0.25f);
+    EXPECT_EQ(gui->FpsText(), "FPS: 0") << "nothing to show before the first frame";
+    frames(2, 0.125f);
+    EXPECT_FLOAT_EQ(gui->Fps(), 8.0f) << "2 frames in 0.25 s read as 8 per second, not 0";
+    EXPECT_EQ(gui->FpsText(), "FPS: 8") << "the label shows the early rate";
+    frames(2, 0.375f);
     EXPECT_FLOAT_EQ(gui->Fps(), 4.0f) << "4 frames in the first second";
     frames(7, 0.125f);
     EXPECT_FLOAT_EQ(gui->Fps(), 4.0f) << "kept until the next second is full";
     frames(1, 0.125f);
     EXPECT_FLOAT_EQ(gui->Fps(), 8.0f) << "8 frames in the second second";
+    EXPECT_EQ(gui->FpsText(), "FPS: 8") << "the label rounds the measured rate";
 }

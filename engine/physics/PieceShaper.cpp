@@ -1,0 +1,184 @@
+#include "engine/physics/PieceShaper.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Outline.h"
+#include "engine/physics/ShapeFactory.h"
+
+namespace engine {
+namespace {
+
+struct Box {
+    double x0, y0, x1, y1;
+};
+
+struct Clipped {
+    std::vector<Vec2> points;
+    int owner;
+};
+
+struct Cell {
+    Box box{};
+    std::vector<Clipped> loops;
+    std::vector<Vec2> hull;
+    double solid = 0.0;   // net solid area inside the cell (holes subtract)
+    double misfit = 0.0;  // hull area beyond the solid
+};
+
+// One Sutherland-Hodgman pass against a half plane; concave input stays correct in area (it may
+// gain zero-area bridges along the cut, which the hull does not mind).
+template <class Inside, class Cross>
+void clipPass(const std::vector<Vec2>& in, std::vector<Vec2>& out, Inside inside, Cross cross) {
+    out.clear();
+    const size_t n = in.size();
+    if (n == 0) return;
+    Vec2 prev = in[n - 1];
+    bool prevIn = inside(prev);
+    for (size_t i = 0; i < n; ++i) {
+        const Vec2 cur = in[i];
+        const bool curIn = inside(cur);
+        if (curIn != prevIn) out.push_back(cross(prev, cur));
+        if (curIn) out.push_back(cur);
+        prev = cur;
+        prevIn = curIn;
+    }
+}
+
+void clipToBox(const std::vector<Vec2>& loop, const Box& b, std::vector<Vec2>& out, std::vector<Vec2>& scratch) {
+    auto atX = [](double x) {
+        return [x](Vec2 p, Vec2 q) {
+            const double t = (x - p.x) / (static_cast<double>(q.x) - p.x);
+            return Vec2(static_cast<float>(x), static_cast<float>(p.y + t * (static_cast<double>(q.y) - p.y)));
+        };
+    };
+    auto atY = [](double y) {
+        return [y](Vec2 p, Vec2 q) {
+            const double t = (y - p.y) / (static_cast<double>(q.y) - p.y);
+            return Vec2(static_cast<float>(p.x + t * (static_cast<double>(q.x) - p.x)), static_cast<float>(y));
+        };
+    };
+    clipPass(loop, out, [&](Vec2 p) { return p.x >= b.x0; }, atX(b.x0));
+    clipPass(out, scratch, [&](Vec2 p) { return p.x <= b.x1; }, atX(b.x1));
+    clipPass(scratch, out, [&](Vec2 p) { return p.y >= b.y0; }, atY(b.y0));
+    clipPass(out, scratch, [&](Vec2 p) { return p.y <= b.y1; }, atY(b.y1));
+    out.swap(scratch);
+}
+
+double hullArea(const std::vector<Vec2>& hull) { return hull.size() >= 3 ? Outline::signedArea(hull) : 0.0; }
+
+Cell makeCell(const Box& box, const std::vector<Clipped>& from) {
+    Cell c;
+    c.box = box;
+    std::vector<Vec2> out, scratch, all;
+    for (const Clipped& l : from) {
+        clipToBox(l.points, box, out, scratch);
+        if (out.size() < 3) continue;
+        c.solid += Outline::signedArea(out);
+        all.insert(all.end(), out.begin(), out.end());
+        c.loops.push_back({out, l.owner});
+    }
+    if (all.size() >= 3) c.hull = ShapeFactory::strictHull(all.data(), static_cast<int>(all.size()), 0.0);
+    c.misfit = hullArea(c.hull) - std::max(c.solid, 0.0);
+    return c;
+}
+
+// The loop owner with the most solid in the cell.
+int ownerOf(const Cell& c) {
+    std::vector<std::pair<int, double>> area;
+    for (const Clipped& l : c.loops) {
+        auto it = std::find_if(area.begin(), area.end(), [&](const auto& a) { return a.first == l.owner; });
+        const double a = Outline::signedArea(l.points);
+        if (it == area.end())
+            area.emplace_back(l.owner, a);
+        else
+            it->second += a;
+    }
+    auto best = std::max_element(area.begin(), area.end(), [](const auto& x, const auto& y) { return x.second < y.second; });
+    return best == area.end() ? 0 : best->first;
+}
+
+}  // namespace
+
+void PieceShaper::reduceHull(std::vector<Vec2>& hull, int maxVertices) {
+    maxVertices = std::max(maxVertices, 3);
+    while (static_cast<int>(hull.size()) > maxVertices) {
+        const size_t n = hull.size();
+        size_t drop = 0;
+        double least = 0.0;
+        for (size_t i = 0; i < n; ++i) {
+            const Vec2 a = hull[(i + n - 1) % n], b = hull[i], c = hull[(i + 1) % n];
+            const double lost = std::fabs((static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
+                                          (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - a.x));
+            if (i == 0 || lost < least) {
+                least = lost;
+                drop = i;
+            }
+        }
+        hull.erase(hull.begin() + static_cast<long>(drop));
+    }
+}
+
+std::vector<PieceShaper::Part> PieceShaper::shape(const std::vector<Loop>& loops, int maxParts, double tolerance) {
+    maxParts = std::clamp(maxParts, 1, 64);
+    std::vector<Clipped> source;
+    Box all{1e30, 1e30, -1e30, -1e30};
+    for (const Loop& l : loops) {
+        if (!l.points || l.points->size() < 3) continue;
+        for (Vec2 p : *l.points) {
+            all.x0 = std::min(all.x0, static_cast<double>(p.x));
+            all.y0 = std::min(all.y0, static_cast<double>(p.y));
+            all.x1 = std::max(all.x1, static_cast<double>(p.x));
+            all.y1 = std::max(all.y1, static_cast<double>(p.y));
+        }
+        source.push_back({*l.points, l.owner});
+    }
+    std::vector<Part> parts;
+    if (source.empty()) return parts;
+    std::vector<Cell> cells;
+    cells.push_back(makeCell(all, source));
+    const double total = std::max(cells[0].solid, 0.0);
+    if (!(total > Outline::kMinArea)) return parts;
+    const double allowed = tolerance * total;
+    // Cells thinner than this are not split again: the welding of their hulls would undo it.
+    const double minSide = 4.0 * Outline::kWeldDistance;
+    const double emptyArea = 1e-4 * total;
+
+    auto worst = [&] {
+        int best = -1;
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const Box& b = cells[i].box;
+            if (std::max(b.x1 - b.x0, b.y1 - b.y0) < 2.0 * minSide) continue;
+            if (cells[i].misfit > allowed && (best < 0 || cells[i].misfit > cells[static_cast<size_t>(best)].misfit))
+                best = static_cast<int>(i);
+        }
+        return best;
+    };
+    for (int guard = 0; guard < 4 * maxParts; ++guard) {
+        const int w = worst();
+        if (w < 0) break;
+        Cell parent = std::move(cells[static_cast<size_t>(w)]);
+        cells.erase(cells.begin() + w);
+        Box a = parent.box, b = parent.box;
+        if (parent.box.x1 - parent.box.x0 >= parent.box.y1 - parent.box.y0)
+            a.x1 = b.x0 = 0.5 * (parent.box.x0 + parent.box.x1);
+        else
+            a.y1 = b.y0 = 0.5 * (parent.box.y0 + parent.box.y1);
+        Cell ca = makeCell(a, parent.loops), cb = makeCell(b, parent.loops);
+        const int added = (ca.solid > emptyArea) + (cb.solid > emptyArea);
+        if (static_cast<int>(cells.size()) + added > maxParts) {
+            cells.insert(cells.begin() + w, std::move(parent));
+            break;
+        }
+        if (ca.solid > emptyArea) cells.push_back(std::move(ca));
+        if (cb.solid > emptyArea) cells.push_back(std::move(cb));
+    }
+    for (Cell& c : cells) {
+        if (c.hull.size() < 3 || c.solid <= emptyArea) continue;
+        reduceHull(c.hull, b2_maxPolygonVertices);
+        parts.push_back({std::move(c.hull), ownerOf(c)});
+    }
+    return parts;
+}
+
+}  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/app/App.h"
+#include "engine/app/FrameStats.h"
 
 #include <SDL.h>
 
@@ -142,6 +143,11 @@ int App::start(int argc, char** argv) {
                      options_.stateFile.c_str());
         return 2;
     }
+    if (!options_.stats.empty() && !canWriteFile(options_.stats)) {
+        std::fprintf(stderr, "%s: cannot write the stats file '%s' (missing folder or no permission)\n", program,
+                     options_.stats.c_str());
+        return 2;
+    }
     if (!options_.logFile.empty() && !Log::setFile(options_.logFile)) {
         std::fprintf(stderr, "%s: cannot write the log file '%s'\n", program, options_.logFile.c_str());
         return 2;
@@ -231,6 +237,9 @@ int App::start(int argc, char** argv) {
         std::fprintf(stderr, "%s: cannot load the scene '%s'\n", program, sceneName.c_str());
         return sceneExists(sceneName) ? 1 : 2;
     }
+    // After every frame-loop hook is set, so that its timing wraps them all; also without --stats,
+    // so that F3 can show the graph.
+    FrameStats::install(options_.stats);
     lastTicks_ = SDL_GetPerformanceCounter();
     return -1;
 }

@@ -108,6 +108,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.recordFile)) break;
         } else if (a == "--write-state") {
             if (!value(o.stateFile)) break;
+        } else if (a == "--stats") {
+            if (!value(o.stats)) break;
         } else if (a == "--assets") {
             if (!value(o.assetsDir)) break;
         } else {
@@ -154,6 +156,8 @@ std::string usageText(const std::string& program, const std::string& defaultScen
            "  --record FILE            record what you do to FILE, for replay with --input\n"
            "  --assets DIR             look for assets in DIR first\n"
            "  --write-state FILE       at the end, write every scene object's name and place to FILE\n"
+           "  --stats FILE             write each frame's total, physics and render ms and body and\n"
+           "                           contact counts to FILE (CSV); F3 shows them as a graph\n"
            "                           (the world, not the interface: compares runs at any --size)\n"
            "  --size WxH               window size (default 1280x720)\n"
            "  --fullscreen, --windowed start full screen or in a window (F11 toggles)\n"

@@ -20,6 +20,7 @@ struct AppOptions {
     std::string recordFile;         ///< write what the player did to this file
     std::string assetsDir;          ///< extra asset folder searched first
     std::string stateFile;          ///< at the end, write the scene objects' places to this file
+    std::string stats;              ///< --stats FILE: each frame's times and counts as CSV
     bool fullscreen = false;
     bool windowed = false;
     int width = 1280;

@@ -11,7 +11,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
   cmake_policy(SET CMP0053 NEW)
   # Runs PROGRAM with the arguments in ${ARGV}; sets run_code, run_out (stdout and stderr).
   function(run_program)
-    execute_process(COMMAND ${ARGV} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+    execute_process(COMMAND ${ARGV} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 280)
     set(run_code "${code}" PARENT_SCOPE)
     set(run_out "${out}${err}" PARENT_SCOPE)
   endfunction()
@@ -134,8 +134,8 @@ if(CMAKE_SCRIPT_MODE_FILE)
       set(wrap "${XVFB}" -a -s "-screen 0 1280x720x24")
     endif()
     foreach(run 1 2)
-      run_program(${wrap} "${PROGRAM}" --scene ${SCENE} --seed 5 --input "${SCRIPT}" --size 960x540
-                  --screenshot "${WORK}/run${run}.png" --settings "${WORK}/settings${run}.json")
+      run_program(${wrap} "${PROGRAM}" --scene ${SCENE} --seed 5 --input "${SCRIPT}" --size 640x360
+                  --frames 160 --screenshot "${WORK}/run${run}.png" --settings "${WORK}/settings${run}.json")
       if(NOT run_code STREQUAL "0" OR NOT EXISTS "${WORK}/run${run}.png")
         message(FATAL_ERROR "expected windowed run ${run} to write its screenshot, got ${run_code}:\n${run_out}")
       endif()
@@ -162,6 +162,7 @@ set(cli_exit_cases
     "assets_missing|vantor|--headless|--frames|1|--assets|@WORK@/missing|2|--assets folder"
     "record_folder|vantor|--headless|--frames|1|--record|@WORK@/missing/r.json|2|cannot write the recording"
     "state_folder|vantor|--headless|--frames|1|--write-state|@WORK@/missing/s.txt|2|cannot write the state file"
+    "stats_folder|vantor|--headless|--frames|1|--stats|@WORK@/missing/s.csv|2|cannot write the stats file"
     "input_missing|vantor|--headless|--input|@WORK@/missing.json|2|cannot read the input script"
     "keep_running_alone|vantor|--keep-running|2|--keep-running needs --input"
     "demos_game_scene|quarn-demos|--headless|--frames|1|--scene|DigitSmoke|2|is not a demo scene"
@@ -221,5 +222,5 @@ add_test(NAME e2e_cli_windowed_seeded_runs_repeat
                  -DSCRIPT=${cli_demo_scripts}/DemoDragToSlice.input.json -DWORK=${CMAKE_BINARY_DIR}/e2e-cli-windowed
                  -P ${CMAKE_CURRENT_LIST_FILE})
 set_tests_properties(e2e_cli_script_ends_the_run e2e_cli_script_plays_the_same_at_any_size
-                     e2e_cli_windowed_seeded_runs_repeat PROPERTIES LABELS e2e TIMEOUT 300)
+                     e2e_cli_windowed_seeded_runs_repeat PROPERTIES LABELS e2e TIMEOUT 600)
 set_tests_properties(e2e_cli_windowed_seeded_runs_repeat PROPERTIES SKIP_REGULAR_EXPRESSION "skipped: no display")

@@ -374,6 +374,8 @@ void StoredSettings::open(const std::string& path) {
     s.values.clear();
     s.unreadable.clear();
     load(s);
+    // Saves killed before their rename leave temporaries that no later save of theirs will clear.
+    removeStaleTemporaries(s.path);
 }
 
 const std::string& StoredSettings::path() { return opened().path; }

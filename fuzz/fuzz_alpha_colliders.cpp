@@ -1,0 +1,139 @@
+// Fuzz target: any bytes as alpha data, traced by the collider builder and built into colliders of
+// a running physics world. Header bytes: kind and options, alpha width, pixels per unit; the rest
+// is the alpha data (the first half at creation, the second half written over it and announced as
+// a modified rectangle). Every traced point lies inside the traced block; the physics world steps
+// without a broken rule, and every body keeps a finite position.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/data/AssetStore.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/RegisterRenderTypes.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "fuzz/FuzzSupport.h"
+#include "toolkit/colliders/Quarn_ColliderBuilder.h"
+#include "toolkit/colliders/Quarn_EdgeSpriteCollider.h"
+#include "toolkit/colliders/Quarn_PolygonSpriteCollider.h"
+#include "toolkit/colliders/ToolkitColliderTypes.h"
+#include "toolkit/core/Quarn_DestructibleSprite.h"
+#include "toolkit/core/Quarn_Helper.h"
+#include "toolkit/core/ToolkitCoreTypes.h"
+
+namespace {
+
+using Form = Quarn_ColliderBuilder::OutlineForm;
+
+void resetWorld() {
+    engine::Scene::resetAll();
+    engine::Physics::reset();
+    engine::FrameLoop::reset();
+    Quarn_ColliderBuilder::Reset();
+    Quarn_Destructible::Destructibles.clear();
+    Quarn_Destructible::DestructiblesCopy.clear();
+    Quarn_DestructibleSprite::DestructibleSprites.clear();
+    engine::AssetStore::collect();
+    engine::AssetStore::clearCache();
+}
+
+bool finite(engine::Vec3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+// Traces the whole image directly and checks every point against the block.
+void traceDirectly(const std::vector<std::uint8_t>& alpha, int w, int h, Form form, bool binary, float detail) {
+    Quarn_ColliderBuilder::Calculate(alpha, w, h, 0, w, 0, h, form == Form::Edge, binary);
+    const int kept = Quarn_ColliderBuilder::TraceOutlines(form, detail);
+    fuzzsupport::expect(kept == Quarn_ColliderBuilder::OutlineCount(), "the count returned is the count stored");
+    for (int i = 0; i < kept; ++i) {
+        const auto outline = Quarn_ColliderBuilder::GetOutline(i);
+        fuzzsupport::expect(outline.Points.size() >= (form == Form::Polygon ? 3u : 2u),
+                            "a kept outline has enough points for its form");
+        for (const engine::Vec2& p : outline.Points) {
+            fuzzsupport::expect(std::isfinite(p.x) && std::isfinite(p.y), "traced points are finite");
+            fuzzsupport::expect(p.x >= -0.001f && p.x <= w + 0.001f && p.y >= -0.001f && p.y <= h + 0.001f,
+                                "traced points lie inside the block");
+        }
+    }
+}
+
+template <class C>
+void buildAndStep(const std::vector<std::uint8_t>& first, const std::vector<std::uint8_t>& second, int w, int h,
+                  float ppu, bool dynamic, int cellChoice, float detail, bool binary) {
+    resetWorld();
+    engine::Physics::install();
+    engine::SceneObject* terrain = engine::Scene::active().createObject("Terrain");
+    engine::Texture* texture = engine::Texture::create(w, h);
+    auto* renderer = terrain->addComponent<engine::SpriteRenderer>();
+    renderer->sprite =
+        engine::Sprite::create(texture, engine::RectF{0, 0, float(w), float(h)}, engine::Vec2(0.5f, 0.5f), ppu);
+    if (dynamic) terrain->addComponent<engine::RigidBody>();
+    auto* sprite = terrain->addComponent<Quarn_DestructibleSprite>();
+    sprite->ReplaceAlphaWith(first, w, h);
+    C* colliders = terrain->addComponent<C>();
+    // Small blocks too, so that outlines meet block seams.
+    static const int cellSizes[] = {64, 8, 5, 1};
+    colliders->CellSize = cellSizes[cellChoice & 3];
+    colliders->Detail = detail;
+    colliders->Binary = binary;
+    colliders->RebuildAllColliders();
+
+    engine::SceneObject* box = engine::Scene::active().createObject("Box");
+    box->transform().setPosition({0.0f, h / ppu, 0.0f});
+    box->addComponent<engine::RigidBody>();
+    box->addComponent<engine::BoxCollider>()->setSize({0.5f, 0.5f});
+
+    for (int i = 0; i < 2; ++i) engine::FrameLoop::runFrame(0.02f);
+    // Overwrite the pixels and announce the change, as a stamp does.
+    std::copy(second.begin(), second.end(), sprite->AlphaData().begin());
+    const Quarn_Rect all{0, w - 1, 0, h - 1};
+    Quarn_Helper::SendToHierarchy(terrain, "OnAlphaTexModified", &all);
+    for (int i = 0; i < 2; ++i) engine::FrameLoop::runFrame(0.02f);
+
+    fuzzsupport::expect(finite(terrain->transform().position()), "the terrain keeps a finite position");
+    fuzzsupport::expect(finite(box->transform().position()), "a falling box keeps a finite position");
+    resetWorld();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool registered = [] {
+        fuzzsupport::quietLog();
+        engine::registerPhysicsTypes();
+        engine::registerRenderTypes();
+        registerToolkitCoreTypes();
+        registerToolkitColliderTypes();
+        return true;
+    }();
+    (void)registered;
+    if (size < 4) return 0;
+    const std::uint8_t options = data[0];
+    const int w = 1 + data[1] % 64;
+    static const float ppus[] = {1.0f, 3.0f, 32.0f, 100.0f, 1000.0f, 0.01f, 7.5f, 64.0f};
+    const float ppu = ppus[data[2] & 7];
+    static const float details[] = {1.0f, 0.99f, 0.9f, 0.5f, 0.0f, -1.0f, 2.0f, 0.999f};
+    const float detail = details[(data[2] >> 3) & 7];
+    const std::size_t rest = size - 3;
+    const int h = static_cast<int>(std::min<std::size_t>(64, std::max<std::size_t>(1, rest / 2 / w)));
+    const std::size_t n = std::size_t(w) * h;
+    std::vector<std::uint8_t> first(n, 0), second(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (3 + i < size) first[i] = data[3 + i];
+        if (3 + n + i < size) second[i] = data[3 + n + i];
+    }
+    const bool binary = options & 2;
+    traceDirectly(first, w, h, (options & 1) ? Form::Edge : Form::Polygon, binary, detail);
+    const int cells = (options >> 3) & 3;
+    if (options & 1) buildAndStep<Quarn_EdgeSpriteCollider>(first, second, w, h, ppu, options & 4, cells, detail, binary);
+    else buildAndStep<Quarn_PolygonSpriteCollider>(first, second, w, h, ppu, options & 4, cells, detail, binary);
+    return 0;
+}

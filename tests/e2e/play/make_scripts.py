@@ -55,7 +55,8 @@ events, end = run(key, MENU_KEYS, [
     (0.2, lambda t: key(t, 'Return')),      # fire
     (6.0, lambda t: key(t, 'Space')),       # blue's dialog
     (0.5, lambda t: key(t, 'Left', 14.0)),  # walk off the field
-    (3.0, lambda t: []),
+    (3.0, lambda t: key(t, 'Return')),      # the game-over panel: back home
+    (1.0, lambda t: []),
 ])
 write('keyboard', events, end)
 
@@ -68,6 +69,7 @@ events, end = run(lambda t, s: button(t, PAD_MENU[s]), MENU_KEYS, [
     (0.2, lambda t: button(t, 'x')),                 # fire
     (6.0, lambda t: button(t, 'a')),                 # blue's turn
     (0.5, lambda t: stick(t, 'leftx', -1.0, 14.0)),  # walk off the field
-    (3.0, lambda t: []),
+    (3.0, lambda t: button(t, 'a')),                 # the game-over panel: back home
+    (1.0, lambda t: []),
 ])
 write('controller', events, end)

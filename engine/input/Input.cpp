@@ -45,6 +45,8 @@ struct State {
     std::map<int, PadState> pads;
     // Controller buttons (any controller) that went down this frame.
     std::set<std::string, std::less<>> padButtonsDown;
+    // A device or scripted event (not an on-screen button's virtual axis) arrived for this frame.
+    bool activity = false;
     std::map<int, SDL_GameController*> opened;
     std::map<std::string, AxisBinding, std::less<>> axes;
     std::set<std::string, std::less<>> warnedAxes;
@@ -173,6 +175,7 @@ void takeQueue(State& s) {
     std::set<KeyCode> keyEdges;
     while (!s.queue.empty()) {
         const InputEvent& e = s.queue.front();
+        if (e.type != InputEventType::VirtualAxis) s.activity = true;
         switch (e.type) {
             case InputEventType::PointerDown:
             case InputEventType::PointerUp: {
@@ -417,6 +420,7 @@ void Input::beginFrame() {
     s.keysDown.clear();
     s.keysUp.clear();
     s.padButtonsDown.clear();
+    s.activity = false;
     takeQueue(s);
     const float dt = Time::unscaledDeltaTime();
     for (auto& [name, a] : s.axes) smooth(a, dt);
@@ -429,6 +433,17 @@ void Input::reset() {
     defineAxes(s);
     ScriptedInput::reset();
     InputRecorder::reset();
+}
+
+bool Input::anyInput() {
+    const State& s = state();
+    if (s.activity || s.held || !s.keysHeld.empty()) return true;
+    for (const auto& [id, pad] : s.pads) {
+        if (!pad.buttons.empty()) return true;
+        for (const auto& [axis, value] : pad.axes)
+            if (std::fabs(value) > 0.5f) return true;
+    }
+    return false;
 }
 
 bool Input::padButton(std::string_view name) {

@@ -94,6 +94,11 @@ public:
     /// The name of a code ("Space", "Mouse0"); "" for 0.
     static std::string keyName(KeyCode key);
 
+    /// Someone is using a device this frame: an event arrived (pointer, key, controller; not an
+    /// on-screen button's virtual axis), or the pointer, a key, a controller button or a stick
+    /// pushed past half way is held. Idle timers reset on it.
+    static bool anyInput();
+
     // ---- game controller buttons ----
     /// A button of any controller is held ("a", "b", "x", "y", "start", "back", "leftshoulder",
     /// "rightshoulder", "dpup", ...: the controller database's names).

@@ -1,6 +1,7 @@
 #include "game/menus/MenuTypes.h"
 
 #include "engine/data/TypeRegistry.h"
+#include "game/menus/AttractMode.h"
 #include "game/menus/MenuNavigation.h"
 #include "game/menus/VantorHomeController.h"
 #include "game/menus/VantorChoosePlayController.h"
@@ -10,6 +11,7 @@
 
 void registerMenuTypes() {
     auto& r = engine::TypeRegistry::instance();
+    r.add<AttractMode>("AttractMode");
     r.add<VantorHomeController>("VantorHomeController");
     r.add<VantorChoosePlayController>("VantorChoosePlayController");
     r.add<VantorLevelController>("VantorLevelController");

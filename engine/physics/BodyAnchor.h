@@ -20,10 +20,12 @@ struct BodyAnchor {
     std::uint32_t seenChange = 0;   ///< the object's Transform::changeCount() the body was placed at
     std::vector<Collider*> colliders;
     bool massDirty = true;
-    bool pieceDirty = false;
-    bool shaped = false;      ///< its parts are PieceShaper's cover: queries test the exact outlines  ///< its moving outlines are shaped into parts again at this sync
+    bool pieceDirty = false;  ///< its moving outlines are shaped into parts again at this sync
+    bool shaped = false;      ///< its parts are PieceShaper's cover: queries test the exact outlines
 
     bool isStatic() const { return !body || body->GetType() == b2_staticBody; }
+    /// Only dynamic bodies have their outlines shaped into parts; kinematic ones keep exact pieces.
+    bool isDynamic() const { return body && body->GetType() == b2_dynamicBody; }
 };
 
 }  // namespace engine

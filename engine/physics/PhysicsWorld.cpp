@@ -212,12 +212,14 @@ void PhysicsWorld::remove(RigidBody& rb) {
 void PhysicsWorld::bodyTypeChanged(RigidBody& rb) {
     BodyAnchor& a = rb.anchor_;
     if (!a.body) return;
-    const bool wasStatic = a.isStatic();
+    const bool wasStatic = a.isStatic(), wasDynamic = a.isDynamic();
     a.body->SetType(box2dType(rb.type_));
     if (!a.isStatic()) a.body->SetAwake(true);
-    // Static outlines are chain loops, moving ones convex pieces.
-    if (wasStatic != a.isStatic())
+    // Static outlines are chain loops, kinematic ones exact convex pieces, dynamic ones shaped parts.
+    if (wasStatic != a.isStatic() || wasDynamic != a.isDynamic()) {
         for (Collider* c : a.colliders) c->markShapeDirty();
+        if (!a.isDynamic()) a.shaped = false;
+    }
     a.massDirty = true;
     if (!syncing_) applyMass(rb);
 }
@@ -276,6 +278,11 @@ void PhysicsWorld::releaseAnchor(BodyAnchor* anchor) {
     if (!anchor || anchor->rigid || !anchor->colliders.empty()) return;
     auto it = implicit_.find(anchor->object);
     if (it == implicit_.end() || it->second.get() != anchor) return;
+    // The object's group keeps its anchor between syncs: it must not point at a freed one.
+    if (auto g = groups_.find(anchor->object); g != groups_.end() && g->second && g->second->anchor == anchor) {
+        g->second->anchor = nullptr;
+        g->second->poseKnown = false;
+    }
     if (anchor->body) world_.DestroyBody(anchor->body);
     implicit_.erase(it);
 }
@@ -316,7 +323,7 @@ void PhysicsWorld::dropOwnBody(Collider& c) {
 }
 
 void PhysicsWorld::markPiece(BodyAnchor* a) {
-    if (!a || !a->rigid || a->isStatic() || a->pieceDirty) return;
+    if (!a || !a->rigid || !a->isDynamic() || a->pieceDirty) return;
     a->pieceDirty = true;
     pieces_.push_back(a);
     for (Collider* o : a->colliders)
@@ -488,8 +495,9 @@ void PhysicsWorld::sync() {
             placeOwnBody(*c);
             c->builtPose_ = g.pose;
             const bool moving = !c->anchor_->isStatic();
-            if (moving && shapedAsPiece(*c)) markPiece(c->anchor_);
-            FixtureBuilder::build(*c, !moving, moving && shapedAsPiece(*c) && c->anchor_->pieceDirty);
+            const bool piece = c->anchor_->isDynamic() && shapedAsPiece(*c);
+            if (piece) markPiece(c->anchor_);
+            FixtureBuilder::build(*c, !moving, piece && c->anchor_->pieceDirty);
             if (c->enclosesArea()) enclosures_.update(*c, c->worldBoundsNow());
             if (c->anchor_->rigid) c->anchor_->massDirty = true;
         }

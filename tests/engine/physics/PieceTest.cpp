@@ -125,6 +125,28 @@ TEST_F(PieceTest, ARaggedPieceOverManyBlocksGetsFewPartsAndRestsOnTheGround) {
     EXPECT_LT(rb->mass(), 0.85f * before) << "without one block of four the piece is lighter";
 }
 
+TEST_F(PieceTest, OnlyDynamicBodiesAreShapedIntoParts) {
+    // A kinematic body is moved by code (a platform, a door): its exact outline is what it pushes
+    // with, so it keeps exact convex pieces; a dynamic one gets bounded parts.
+    SceneObject* o = object("Platform");
+    auto* rb = o->addComponent<RigidBody>();
+    rb->setKinematic(true);
+    auto* c = o->addComponent<PolygonCollider>();
+    c->setPoints(raggedSlab(1.28f, 0.64f, 0.03f, 0.01f));
+    steps(1);
+    const int exact = c->fixtureCount();
+    EXPECT_GT(exact, 48) << "a kinematic ragged slab keeps its exact convex pieces";
+
+    rb->setKinematic(false);
+    steps(1);
+    EXPECT_GE(c->fixtureCount(), 1) << "a dynamic slab is built";
+    EXPECT_LE(c->fixtureCount(), PieceShaper::kMaxParts) << "a dynamic ragged slab is shaped into bounded parts";
+
+    rb->setKinematic(true);
+    steps(1);
+    EXPECT_EQ(c->fixtureCount(), exact) << "back to kinematic, the exact pieces return";
+}
+
 TEST_F(PieceTest, StaticCollidersMoveTheirOwnBodiesWithTheirObject) {
     SceneObject* o = object("Ground");
     auto* a = o->addComponent<PolygonCollider>();

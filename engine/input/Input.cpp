@@ -47,6 +47,8 @@ struct State {
     std::set<std::string, std::less<>> padButtonsDown;
     // A device or scripted event (not an on-screen button's virtual axis) arrived for this frame.
     bool activity = false;
+    // A key or controller event (a stick pushed past half way) arrived for this frame.
+    bool keyOrPadActivity = false;
     std::map<int, SDL_GameController*> opened;
     std::map<std::string, AxisBinding, std::less<>> axes;
     std::set<std::string, std::less<>> warnedAxes;
@@ -176,6 +178,11 @@ void takeQueue(State& s) {
     while (!s.queue.empty()) {
         const InputEvent& e = s.queue.front();
         if (e.type != InputEventType::VirtualAxis) s.activity = true;
+        // Mouse buttons other than the pointer arrive as keys with negative codes: not keyboard use.
+        if (((e.type == InputEventType::KeyDown || e.type == InputEventType::KeyUp) && e.key > 0) ||
+            e.type == InputEventType::PadDown ||
+            e.type == InputEventType::PadUp || (e.type == InputEventType::PadAxis && std::fabs(e.value) > 0.5f))
+            s.keyOrPadActivity = true;
         switch (e.type) {
             case InputEventType::PointerDown:
             case InputEventType::PointerUp: {
@@ -421,6 +428,7 @@ void Input::beginFrame() {
     s.keysUp.clear();
     s.padButtonsDown.clear();
     s.activity = false;
+    s.keyOrPadActivity = false;
     takeQueue(s);
     const float dt = Time::unscaledDeltaTime();
     for (auto& [name, a] : s.axes) smooth(a, dt);
@@ -438,6 +446,19 @@ void Input::reset() {
 bool Input::anyInput() {
     const State& s = state();
     if (s.activity || s.held || !s.keysHeld.empty()) return true;
+    for (const auto& [id, pad] : s.pads) {
+        if (!pad.buttons.empty()) return true;
+        for (const auto& [axis, value] : pad.axes)
+            if (std::fabs(value) > 0.5f) return true;
+    }
+    return false;
+}
+
+bool Input::keyOrPadInput() {
+    const State& s = state();
+    if (s.keyOrPadActivity) return true;
+    for (KeyCode k : s.keysHeld)
+        if (k > 0) return true;
     for (const auto& [id, pad] : s.pads) {
         if (!pad.buttons.empty()) return true;
         for (const auto& [axis, value] : pad.axes)

@@ -98,6 +98,8 @@ public:
     /// on-screen button's virtual axis), or the pointer, a key, a controller button or a stick
     /// pushed past half way is held. Idle timers reset on it.
     static bool anyInput();
+    /// The same for keys and controllers only (the pointer left out).
+    static bool keyOrPadInput();
 
     // ---- game controller buttons ----
     /// A button of any controller is held ("a", "b", "x", "y", "start", "back", "leftshoulder",

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "support/PrivateAssets.h"
 #include <unistd.h>
 
 #include "engine/audio/MediaTypes.h"
@@ -53,15 +55,8 @@ protected:
         engine::registerRenderTypes();
         engine::registerMediaTypes();
         registerGameTypes();
-        std::string templ = (std::filesystem::temp_directory_path() / "vantor-match-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr) << "expected a temporary directory";
-        dir_ = templ;
-        std::filesystem::create_directories(dir_ / "templates" / "test");
-        oldRoots_ = engine::AssetStore::roots();
-        std::vector<std::string> roots{dir_.string()};
-        roots.insert(roots.end(), oldRoots_.begin(), oldRoots_.end());
-        engine::AssetStore::setRoots(roots);
-        engine::StoredSettings::open((dir_ / "settings.json").string());
+        ASSERT_TRUE(assets_.open("vantor-match", {"templates/test"})) << "expected a temporary directory";
+        dir_ = assets_.dir();
         reset();
         engine::installMediaFrameHook();
         engine::Random::seed(7);
@@ -76,11 +71,7 @@ protected:
     void TearDown() override {
         reset();
         engine::FrameLoop::hooks().input = nullptr;
-        engine::AssetStore::setRoots(oldRoots_);
-        engine::StoredSettings::open((dir_ / "none" / "settings.json").string());
-        engine::StoredSettings::deleteAll();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        assets_.close();
     }
 
     static void reset() {
@@ -205,6 +196,6 @@ protected:
     std::vector<engine::SceneObject*> tagged(const std::string& tag) { return scene().findObjectsWithTag(tag); }
 
     std::filesystem::path dir_;
-    std::vector<std::string> oldRoots_;
+    PrivateAssets assets_;
     GameManager* manager_ = nullptr;
 };

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "support/PrivateAssets.h"
 #include <unistd.h>
 
 #include "engine/audio/Audio.h"
@@ -44,31 +46,19 @@ protected:
         engine::registerMediaTypes();
         registerGameTypes();
         registerMenuTypes();
-        std::string templ = (std::filesystem::temp_directory_path() / "vantor-menus-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr) << "expected a temporary directory";
-        dir_ = templ;
-        std::filesystem::create_directories(dir_ / "scenes");
-        std::filesystem::create_directories(dir_ / "templates" / "audio");
+        ASSERT_TRUE(assets_.open("vantor-menus", {"scenes", "templates/audio"})) << "expected a temporary directory";
+        dir_ = assets_.dir();
         for (const char* name : {"SoundController", "MusicBackground", "Ads"})
             write("templates/audio/" + std::string(name) + ".json",
                   std::string(R"({"object": {"name": ")") + name + R"(Stand-in"}})");
         write("scenes/GamePlayScene.json", R"({"objects": [{"name": "MatchStand-in"}]})");
-        oldRoots_ = engine::AssetStore::roots();
-        std::vector<std::string> roots{dir_.string()};
-        roots.insert(roots.end(), oldRoots_.begin(), oldRoots_.end());
-        engine::AssetStore::setRoots(roots);
-        engine::StoredSettings::open((dir_ / "settings.json").string());
         reset();
         engine::installMediaFrameHook();
     }
 
     void TearDown() override {
         reset();
-        engine::AssetStore::setRoots(oldRoots_);
-        engine::StoredSettings::open((dir_ / "none" / "settings.json").string());
-        engine::StoredSettings::deleteAll();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        assets_.close();
     }
 
     static void reset() {
@@ -143,5 +133,5 @@ protected:
     void storeGold(const std::string& text) { engine::StoredSettings::setString("Gold.txt", text); }
 
     std::filesystem::path dir_;
-    std::vector<std::string> oldRoots_;
+    PrivateAssets assets_;
 };

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "support/PrivateAssets.h"
 #include <unistd.h>
 
 #include "engine/audio/Audio.h"
@@ -58,22 +60,14 @@ protected:
         engine::registerRenderTypes();
         engine::registerMediaTypes();
         registerGameTypes();
-        std::string templ = (std::filesystem::temp_directory_path() / "vantor-hud-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr) << "expected a temporary directory";
-        dir_ = templ;
-        std::filesystem::create_directories(dir_ / "templates" / "hudtest");
-        std::filesystem::create_directories(dir_ / "scenes");
-        oldRoots_ = engine::AssetStore::roots();
-        std::vector<std::string> roots{dir_.string()};
-        roots.insert(roots.end(), oldRoots_.begin(), oldRoots_.end());
-        engine::AssetStore::setRoots(roots);
+        ASSERT_TRUE(assets_.open("vantor-hud", {"templates/hudtest", "scenes"})) << "expected a temporary directory";
+        dir_ = assets_.dir();
         for (int i = 0; i < kSlots; ++i)
             writeAsset("templates/hudtest/Slot" + std::to_string(i) + ".json",
                        R"({"object": {"name": "Weapon)" + std::to_string(i) + R"(", "tag": "Gun"}})");
         for (const char* name : {"HomeScene", "GamePlayScene"})
             writeAsset(std::string("scenes/") + name + ".json",
                        std::string(R"({"objects": [{"name": ")") + name + R"(Marker"}]})");
-        engine::StoredSettings::open((dir_ / "settings.json").string());
         reset();
         engine::StoredSettings::setInt("pref_sound", 1);
         engine::installMediaFrameHook();
@@ -82,11 +76,7 @@ protected:
     void TearDown() override {
         reset();
         engine::FrameLoop::hooks().input = nullptr;
-        engine::AssetStore::setRoots(oldRoots_);
-        engine::StoredSettings::open((dir_ / "none" / "settings.json").string());
-        engine::StoredSettings::deleteAll();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        assets_.close();
     }
 
     static void reset() {
@@ -237,7 +227,7 @@ protected:
     static void run(float seconds) { frames(static_cast<int>(seconds / kFrame + 0.5f)); }
 
     std::filesystem::path dir_;
-    std::vector<std::string> oldRoots_;
+    PrivateAssets assets_;
     engine::Camera* camera_ = nullptr;
     CameraController* view_ = nullptr;
     GameManager* manager_ = nullptr;

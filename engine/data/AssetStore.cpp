@@ -101,12 +101,7 @@ std::string AssetStore::resolve(std::string_view path) {
     if (!isSafePath(path)) return {};
     for (const std::string& root : state().roots) {
         std::string full = root + "/" + std::string(path);
-        std::error_code ec;
-        const auto type = std::filesystem::status(full, ec).type();
-        if (!ec && type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular) {
-            Log::error("asset '" + full + "' is not a regular file; refused");
-            return {};
-        }
+        if (!regularOrPackaged(full)) return {};
         if (SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb")) {
             SDL_RWclose(rw);
             return full;
@@ -121,7 +116,7 @@ std::optional<std::vector<std::uint8_t>> AssetStore::readBytes(std::string_view 
         return std::nullopt;
     }
     const std::string full = resolve(path);
-    if (full.empty() || !regularOrPackaged(full)) return std::nullopt;
+    if (full.empty()) return std::nullopt;
     SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
     if (!rw) return std::nullopt;
     const Sint64 size = SDL_RWsize(rw);

@@ -443,9 +443,9 @@ void Input::reset() {
     InputRecorder::reset();
 }
 
-bool Input::anyInput() {
-    const State& s = state();
-    if (s.activity || s.held || !s.keysHeld.empty()) return true;
+namespace {
+// A controller button held or a stick pushed past half way.
+bool padInUse(const State& s) {
     for (const auto& [id, pad] : s.pads) {
         if (!pad.buttons.empty()) return true;
         for (const auto& [axis, value] : pad.axes)
@@ -453,18 +453,19 @@ bool Input::anyInput() {
     }
     return false;
 }
+}  // namespace
+
+bool Input::anyInput() {
+    const State& s = state();
+    return s.activity || s.held || !s.keysHeld.empty() || padInUse(s);
+}
 
 bool Input::keyOrPadInput() {
     const State& s = state();
     if (s.keyOrPadActivity) return true;
     for (KeyCode k : s.keysHeld)
         if (k > 0) return true;
-    for (const auto& [id, pad] : s.pads) {
-        if (!pad.buttons.empty()) return true;
-        for (const auto& [axis, value] : pad.axes)
-            if (std::fabs(value) > 0.5f) return true;
-    }
-    return false;
+    return padInUse(s);
 }
 
 bool Input::padButton(std::string_view name) {

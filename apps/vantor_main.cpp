@@ -26,8 +26,9 @@ int main(int argc, char** argv) {
         registerGameTypes();
     };
     config.configure = [](engine::AppOptions& options) {
-        if (!options.autoplay) return -1;
+        if (!options.autoplay && !options.autopilot) return -1;
         AutoplayOptions autoplay;
+        autoplay.fromMenus = options.autopilot;
         autoplay.level = options.level;
         if (options.players > 0) autoplay.players = options.players;
         autoplay.matches = options.matches;
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
             privateSettings = options.settingsFile;
         }
         AutoplayDirector::Begin(autoplay);
-        options.scene = AutoplayDirector::MatchScene;
+        if (!autoplay.fromMenus) options.scene = AutoplayDirector::MatchScene;
         return -1;
     };
     config.exitRequest = [] { return AutoplayDirector::ExitCode(); };

@@ -174,8 +174,9 @@ int App::start(int argc, char** argv) {
                      options_.inputScript.c_str());
         return 2;
     }
-    if (options_.autoplay && !config_.configure) {
-        std::fprintf(stderr, "%s: --autoplay is not available in this program\n", program);
+    if ((options_.autoplay || options_.autopilot) && !config_.configure) {
+        std::fprintf(stderr, "%s: %s is not available in this program\n", program,
+                     options_.autoplay ? "--autoplay" : "--autopilot");
         return 2;
     }
     // A start scene given on the command line must exist; the program's own default is checked

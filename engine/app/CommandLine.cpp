@@ -71,6 +71,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
         } else if (a == "--level" || a == "--players" || a == "--matches") {
             if (!value(v)) break;
             int n = 0;
@@ -122,10 +124,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         r.error = "--headless and --no-fixed-step exclude each other (headless frames are always 1/60 s)";
     if (r.error.empty() && o.keepRunning && o.inputScript.empty()) r.error = "--keep-running needs --input";
     if (r.error.empty() && o.autoplay && !o.scene.empty()) r.error = "--autoplay and --scene exclude each other";
+    if (r.error.empty() && o.autoplay && o.autopilot) r.error = "--autoplay and --autopilot exclude each other";
     if (r.error.empty() && !o.autoplay) {
         if (o.level) r.error = "--level needs --autoplay";
         else if (o.players) r.error = "--players needs --autoplay";
-        else if (o.matches) r.error = "--matches needs --autoplay";
+        else if (o.matches && !o.autopilot) r.error = "--matches needs --autoplay";
     }
     return r;
 }
@@ -165,7 +168,10 @@ std::string usageText(const std::string& program, const std::string& defaultScen
            "  --autoplay               computer-vs-computer matches in GamePlayScene, one after another\n"
            "  --level N                computer opponent level 1-3 for --autoplay\n"
            "  --players N              characters per team 1-5 for --autoplay (default 3)\n"
-           "  --matches N              with --autoplay: stop after N matches (exit 1 if a bound broke)\n"
+           "  --matches N              with --autoplay: stop after N matches (exit 1 if a bound broke);\n"
+           "                           with --autopilot: once the Nth game-over panel is left\n"
+           "  --autopilot              the computer plays both teams of the matches started from\n"
+           "                           the menus, under their choices (a single-player win credits gold)\n"
            "\n"
            "A run repeats exactly (same pictures, same result) when it has a fixed frame time and a\n"
            "fixed seed: --headless, --input FILE or --seed N with --fixed-step left on, and the same\n"

@@ -33,7 +33,8 @@ struct AppOptions {
     bool autoplay = false;          ///< computer-vs-computer matches, one after another
     int level = 0;                  ///< computer opponent level 1-3 for --autoplay (0: the scene's)
     int players = 0;                ///< characters per team 1-5 for --autoplay (0: the default)
-    int matches = 0;                ///< stop after this many --autoplay matches (0: play on)
+    int matches = 0;                ///< stop after this many --autoplay/--autopilot matches (0: play on)
+    bool autopilot = false;         ///< the computer plays both teams of the matches the menus start
 };
 
 struct ParseResult {

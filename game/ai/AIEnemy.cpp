@@ -199,8 +199,10 @@ std::optional<float> AIEnemy::LaunchAngle(float x, int level) {
     if (x > 135.0f && x < 225.0f) return between(95.0f, x - 50.0f);
     if (x >= 225.0f && x < 270.0f) return between(95.0f, x - 100.0f);
     if (x > 95.0f && x <= 135.0f) return between(95.0f, std::max(x - 10.0f, 95.0f));
-    if (x > 315.0f || (x > 0.0f && x < 45.0f)) return between(std::fmod(x + 50.0f, 360.0f), 85.0f);
-    if (x > 270.0f && x <= 315.0f) return between(std::fmod(x + 100.0f, 360.0f), 85.0f);
+    // Exactly level to the right (0) and exactly below (270) join the neighbouring bands: two
+    // characters on the same pixel row of flat ground are common, and a skipped turn is not a move.
+    if (x > 315.0f || (x >= 0.0f && x < 45.0f)) return between(std::fmod(x + 50.0f, 360.0f), 85.0f);
+    if (x >= 270.0f && x <= 315.0f) return between(std::fmod(x + 100.0f, 360.0f), 85.0f);
     if (x >= 45.0f && x < 85.0f) return between(std::min(x + 10.0f, 85.0f), 85.0f);
     if (x >= 85.0f && x <= 95.0f) return x;
     return std::nullopt;
@@ -227,6 +229,37 @@ engine::Vec3 AIEnemy::Launch(float angle, engine::Vec3 target) const {
         return engine::Vec3(0.0f);
     }
     return {v * std::cos(theta), v * std::sin(theta), 0.0f};
+}
+
+std::optional<engine::Vec2> AIEnemy::ArcImpact(engine::Vec3 vel) const {
+    const engine::Vec2 start = flat(transform().position());
+    const engine::Vec3 gravity = engine::Physics::generalGravity();
+    const engine::Vec2 g{gravity.x, gravity.y};
+    const engine::Vec2 v{vel.x, vel.y};
+    // The weapon sits in the hand: terrain within this distance of the centre is the ground it
+    // stands on, not an obstacle.
+    constexpr float kHandReach = 0.3f;
+    constexpr float kFallBelow = 30.0f;
+    engine::Vec2 from = start;
+    for (float t = ArcStepSeconds; t <= ArcSeconds + 1e-4f; t += ArcStepSeconds) {
+        const engine::Vec2 to = start + v * t + 0.5f * g * t * t;
+        const engine::Vec2 step = to - from;
+        const float length = glm::length(step);
+        if (length > 0.0f) {
+            if (const engine::RayHit hit = engine::Physics::castRay(from, step / length, length, collisionMask))
+                if (glm::distance(hit.point, start) > kHandReach) return hit.point;
+        }
+        if (to.y < start.y - kFallBelow && v.y + g.y * t < 0.0f) return std::nullopt;
+        from = to;
+    }
+    return std::nullopt;
+}
+
+bool AIEnemy::ArcBlocked(engine::Vec3 vel, engine::Vec3 target) const {
+    const std::optional<engine::Vec2> impact = ArcImpact(vel);
+    if (!impact) return false;
+    const engine::Vec2 self = flat(transform().position());
+    return glm::distance(*impact, self) < glm::distance(*impact, flat(target));
 }
 
 engine::Vec3 AIEnemy::Overshoot(engine::Vec3 vel, int level) {
@@ -270,7 +303,24 @@ void AIEnemy::HitPlayer() {
         GiveUpTurn("no shot along direction " + std::to_string(x));
         return;
     }
-    const engine::Vec3 vel = Launch(*theta, targetPoint_);
+    engine::Vec3 vel = Launch(*theta, targetPoint_);
+    // Levels 2 and 3 look at the arc before they fire: a draw that ends on the obstacle in front
+    // is drawn again, up to a few times (level 1 fires its first draw).
+    const int level = Level();
+    const int attempts = level >= 3 ? Level3AimAttempts : level == 2 ? Level2AimAttempts : 1;
+    bool blocked = attempts > 1 && ArcBlocked(vel, targetPoint_);
+    int redraws = 0;
+    while (blocked && redraws + 1 < attempts) {
+        const std::optional<float> again = LaunchAngle(x, level);
+        if (!again) break;
+        ++redraws;
+        vel = Launch(*again, targetPoint_);
+        blocked = ArcBlocked(vel, targetPoint_);
+    }
+    if (redraws > 0)
+        engine::Log::info("AIEnemy on '" + object().name() + "': angle drawn again " + std::to_string(redraws) +
+                          (redraws == 1 ? " time" : " times") + " over the terrain in front" +
+                          (blocked ? ", none clear" : ""));
     engine::Log::info("Lực tính được là" + formatVector(vel) + " ViTri: " + formatVector(targetPoint_));
     startSequence(WaitForHitPlayer(vel));
 }

@@ -31,6 +31,12 @@ public:
     static constexpr float ShotDelaySeconds = 1.0f;
     /// Factor of the level-1 overshoot, which happens with probability 1/3.
     static constexpr float OvershootFactor = 1.2f;
+    /// Angle draws tried at levels 2 and 3 for an arc that terrain does not stop near the shooter.
+    static constexpr int Level2AimAttempts = 4;
+    static constexpr int Level3AimAttempts = 8;
+    /// Seconds of flight an arc is followed for, and the step of that walk.
+    static constexpr float ArcSeconds = 6.0f;
+    static constexpr float ArcStepSeconds = 0.04f;
 
     engine::LayerMask collisionMask;      ///< terrain layers that block the line of sight (saved)
     std::int32_t horizontalRayCount = 4;  ///< line-of-sight casts; 0 or less disables it (saved)
@@ -58,11 +64,20 @@ public:
     /// Direction from a to b in degrees, [0, 360).
     static float Direction(engine::Vec2 a, engine::Vec2 b);
 
-    /// Launch angle in degrees for a target in direction x (degrees) at a level; empty when the
-    /// table gives no shot (x exactly 0 or 270 below level 3). Draws through engine::Random.
+    /// Launch angle in degrees for a target in direction x (degrees) at a level. Below level 3 a
+    /// target level with the shooter on its right (x exactly 0) is lobbed like one just above, and
+    /// one exactly below (270) like one just right of below, so every direction gets a shot.
+    /// Draws through engine::Random; never empty.
     static std::optional<float> LaunchAngle(float x, int level);
     /// vel, or at level 1 with probability 1/3 vel x OvershootFactor (draws through engine::Random).
     static engine::Vec3 Overshoot(engine::Vec3 vel, int level);
+
+    /// Where an arc leaving the opponent with vel first meets terrain (collisionMask), or empty when
+    /// it flies ArcSeconds or falls far below both ends without meeting any.
+    std::optional<engine::Vec2> ArcImpact(engine::Vec3 vel) const;
+    /// True when the arc of vel ends on terrain nearer to the opponent than to target: the shot
+    /// would spend itself on the obstacle in front.
+    bool ArcBlocked(engine::Vec3 vel, engine::Vec3 target) const;
 
     /// The open slots of this opponent's team in the order of the choice (slot 6 left out at level 3).
     std::vector<int> ArcSlots() const;

@@ -62,6 +62,11 @@ AutoplayDirector* AutoplayDirector::Begin(const AutoplayOptions& options) {
     o->setSurvivesSceneLoad(true);
     auto* d = o->addComponent<AutoplayDirector>();
     d->errorsAtStart_ = engine::Log::count(engine::LogLevel::Error);
+    if (options.fromMenus) {
+        VantorUIManager::AutoplayBothTeams = true;
+        engine::Log::info("autopilot: the computer plays both teams of the matches started from the menus");
+        return d;
+    }
     PrepareMatch(1);
     return d;
 }
@@ -140,7 +145,9 @@ void AutoplayDirector::FinishMatch(int winner, const std::string& failure) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", matchSeconds_);
     const int turns = controller_ ? controller_->turnCount() : lastTurn_;
-    std::string line = "autoplay match " + std::to_string(match_) + ": seed " + std::to_string(SeedOfMatch(match_)) +
+    // From the menus the random generator runs on from the run's seed; no match has one of its own.
+    const std::uint64_t seed = options_.fromMenus ? options_.seed : SeedOfMatch(match_);
+    std::string line = "autoplay match " + std::to_string(match_) + ": seed " + std::to_string(seed) +
                        " winner " + (winner == 0 ? "green" : winner == 1 ? "blue" : "none") + " turns " +
                        std::to_string(turns) + " seconds " + seconds;
     if (!failure.empty()) {
@@ -151,6 +158,12 @@ void AutoplayDirector::FinishMatch(int winner, const std::string& failure) {
     } else {
         report(line);
     }
+    if (options_.fromMenus) {
+        // The player leaves the game-over panel; the run ends (or goes on) back in the menus.
+        watching_ = false;
+        matchOver_ = true;
+        return;
+    }
     if (options_.matches > 0 && played_ >= options_.matches) {
         done_ = true;
         exitCode_ = failed_ > 0 ? 1 : 0;
@@ -159,8 +172,36 @@ void AutoplayDirector::FinishMatch(int winner, const std::string& failure) {
     RequestMatch(match_ + 1);
 }
 
+bool AutoplayDirector::FollowMenus() {
+    // A match left by any road (game over, pause panel to home, replay) stops being watched.
+    if (!controller_) watching_ = false;
+    if (!controller_) controller_ = scene().findComponent<VantorGameController>();
+    if (!controller_) {
+        if (matchOver_) {
+            matchOver_ = false;
+            if (options_.matches > 0 && played_ >= options_.matches) {
+                done_ = true;
+                exitCode_ = failed_ > 0 ? 1 : 0;
+            }
+        }
+        return false;
+    }
+    if (matchOver_) return false;
+    if (!watching_) {
+        watching_ = true;
+        match_ = played_ + 1;
+        matchSeconds_ = 0.0;
+        sinceTurn_ = 0.0;
+        lastTurn_ = 0;
+        turnOpen_ = false;
+        errorsAtStart_ = engine::Log::count(engine::LogLevel::Error);
+    }
+    return true;
+}
+
 void AutoplayDirector::OnLateTick() {
     if (done_) return;
+    if (options_.fromMenus && !FollowMenus()) return;
     // Unscaled frame time: a time scale left at 0 must still trip the turn bound.
     const double dt = engine::Time::unscaledDeltaTime();
     matchSeconds_ += dt;

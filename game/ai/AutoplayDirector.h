@@ -4,6 +4,9 @@
 // finite positions and velocities, no error line in the log). Writes one line per turn and per
 // match ("autoplay match <k>: seed <s> winner <green|blue> turns <n> seconds <t>") to the log and
 // to stdout. Lives on one object that survives scene loads.
+// From the menus (fromMenus): the player's taps choose and start every match and leave its
+// game-over panel; the computer plays both teams under the menus' choices (single-player rules
+// credit a green win); the director only watches and counts the matches.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,6 +23,9 @@ struct AutoplayOptions {
     int players = 3;          ///< characters per team, 1-5
     std::uint64_t seed = 1;   ///< seed of the first match; match k uses seed + k - 1
     int matches = 0;          ///< matches to play before the program stops; 0 plays on without end
+    /// The menus start the matches with their own choices; nothing is loaded or chosen here, and
+    /// the run stops once the game-over panel of the last requested match has been left.
+    bool fromMenus = false;
 };
 
 class AutoplayDirector : public engine::Component {
@@ -68,6 +74,8 @@ private:
     std::string FindNonFinite() const;
     /// Configures match k before it loads.
     static void PrepareMatch(int k);
+    /// From the menus: follows the player between menus and matches; false while no match runs.
+    bool FollowMenus();
 
     static inline AutoplayOptions options_{};
     static inline int played_ = 0;
@@ -85,4 +93,6 @@ private:
     bool turnActed_ = false;
     long long errorsAtStart_ = 0;
     bool done_ = false;
+    bool watching_ = false;   // from the menus: a match is being watched
+    bool matchOver_ = false;  // from the menus: its game-over panel is showing
 };

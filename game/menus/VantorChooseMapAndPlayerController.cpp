@@ -56,6 +56,7 @@ void VantorChooseMapAndPlayerController::OnStart() {
     if (engine::SceneObject* box = mapUnlockInfo.get()) box->setActive(false);
     LoadDataMap();
     engine::Log::info("Gold hien tai la " + std::to_string(Setting::Gold));
+    engine::Log::info("Maps open: " + std::to_string(indexMapMax) + " of " + std::to_string(MapCount));
     userMapCount_ = static_cast<int>(UserMaps::Scan().size());
     if (userMapCount_ > 0)
         engine::Log::info("User maps: " + std::to_string(userMapCount_) + " found in '" + UserMaps::Folder().string() + "'");

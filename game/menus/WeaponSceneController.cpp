@@ -22,6 +22,9 @@ void WeaponSceneController::OnStart() {
         coin->setText(std::to_string(Setting::Gold));
     else
         engine::Log::warning("WeaponSceneController on '" + object().name() + "': no text tagged \"CoinWeapon\"");
+    const int open = WeaponCatalog::OpenSlotsForGold(Setting::Gold) - WeaponCatalog::FirstWeaponSceneSlot;
+    engine::Log::info("Weapon scene: " + std::to_string(open) + " of " +
+                      std::to_string(WeaponCatalog::WeaponSceneEntryCount) + " weapons open");
     MenuScene::Announce(*this);
 }
 

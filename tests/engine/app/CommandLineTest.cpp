@@ -39,6 +39,8 @@ TEST(CommandLine, BadArgumentsGiveAMessage) {
         {{"p", "--autoplay", "--matches", "0"}, "--matches needs"},
         {{"p", "--level", "2"}, "--level needs --autoplay"},
         {{"p", "--autoplay", "--scene", "X"}, "exclude each other"},
+        {{"p", "--autoplay", "--autopilot"}, "--autoplay and --autopilot exclude each other"},
+        {{"p", "--matches", "2"}, "--matches needs --autoplay"},
         {{"p", "--keep-running"}, "--keep-running needs --input"},
         {{"p", "--headless", "--no-fixed-step"}, "exclude each other"},
     };
@@ -56,6 +58,17 @@ TEST(CommandLine, ReadsTheAutoplayOptions) {
     EXPECT_EQ(r.options.level, 3) << "expected level 3";
     EXPECT_EQ(r.options.players, 5) << "expected 5 players";
     EXPECT_EQ(r.options.matches, 2) << "expected 2 matches";
+}
+
+TEST(CommandLine, AutopilotTakesAMatchCountButNoAutoplayChoices) {
+    const ParseResult r = parseCommandLine({"p", "--autopilot", "--matches", "1"});
+    ASSERT_TRUE(r.error.empty()) << "expected --autopilot with --matches accepted, got '" << r.error << "'";
+    EXPECT_TRUE(r.options.autopilot) << "expected --autopilot set";
+    EXPECT_FALSE(r.options.autoplay) << "expected --autopilot not to turn on --autoplay";
+    EXPECT_EQ(r.options.matches, 1) << "expected 1 match";
+    const ParseResult level = parseCommandLine({"p", "--autopilot", "--level", "2"});
+    EXPECT_NE(level.error.find("--level needs --autoplay"), std::string::npos)
+        << "expected the menus' level to stay the autopilot's, got '" << level.error << "'";
 }
 
 TEST(CommandLine, FixedStepIsOnForRunsThatShouldRepeat) {

@@ -114,6 +114,8 @@ TEST_F(AIEnemyChoice, AnglesBelowLevel3StayInTheirBands) {
         {260.0f, 95.0f, 160.0f}, {100.0f, 95.0f, 95.0f},  {135.0f, 95.0f, 125.0f}, {330.0f, 20.0f, 85.0f},
         {30.0f, 80.0f, 85.0f},   {1.0f, 51.0f, 85.0f},    {290.0f, 30.0f, 85.0f},  {315.0f, 55.0f, 85.0f},
         {60.0f, 70.0f, 85.0f},   {80.0f, 85.0f, 85.0f},   {45.0f, 55.0f, 85.0f},   {120.0f, 95.0f, 110.0f},
+        // Level to the right and straight below join their neighbours' bands.
+        {0.0f, 50.0f, 85.0f},    {270.0f, 10.0f, 85.0f},
     };
     for (int level : {1, 2}) {
         for (const Case& c : cases) {
@@ -136,9 +138,6 @@ TEST_F(AIEnemyChoice, AnglesBelowLevel3StayInTheirBands) {
             ASSERT_TRUE(a.has_value());
             EXPECT_EQ(*a, x) << "expected a near-vertical direction to be used as it is";
         }
-        for (float x : {0.0f, 270.0f})
-            EXPECT_FALSE(AIEnemy::LaunchAngle(x, level).has_value())
-                << "expected no shot for direction " << x << " at level " << level;
     }
 }
 

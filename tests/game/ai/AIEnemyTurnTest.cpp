@@ -55,32 +55,23 @@ TEST_F(AIEnemyTurn, WithoutOpponentsTheTurnEndsAtOnce) {
     EXPECT_TRUE(controller->gameState.IsChangding) << "expected the turn handed on through ChangeTurn";
 }
 
-TEST_F(AIEnemyTurn, NoShotDirectionEndsTheTurnBelowLevel3) {
-    struct Case {
-        int level;
-        engine::Vec2 target;
-        bool shoots;
-    };
-    const Case cases[] = {
-        {1, {5.0f, 0.0f}, false},   // exactly to the right
-        {2, {0.0f, -3.0f}, false},  // exactly below
-        {3, {5.0f, 0.0f}, true},    // level 3 has an angle for it
-        {3, {0.0f, -3.0f}, true},   // level 3 fires at -1 degree
-        {1, {5.0f, 0.5f}, true},
-    };
-    for (const Case& c : cases) {
-        reset();
-        SetUp();
-        controller->level = c.level;
-        AIEnemy* ai = shooter();
-        character("Target", "Player", c.target);
-        engine::Log::Capture log;
-        ai->HitPlayer();
-        EXPECT_EQ(countLines(log, "Lực tính được là"), c.shoots ? 1 : 0)
-            << "expected " << (c.shoots ? "a" : "no") << " shot at level " << c.level << " towards (" << c.target.x
-            << ", " << c.target.y << ")";
-        EXPECT_EQ(controller->gameState.IsChangding, !c.shoots)
-            << "expected the turn " << (c.shoots ? "to go on" : "handed on") << " at level " << c.level;
+TEST_F(AIEnemyTurn, LevelAndStraightBelowTargetsGetAShotAtEveryLevel) {
+    // Two characters on the same pixel row of flat ground (direction exactly 0) were skipped turns.
+    const engine::Vec2 targets[] = {{5.0f, 0.0f}, {0.0f, -3.0f}, {5.0f, 0.5f}, {-5.0f, 0.0f}};
+    for (int level : {1, 2, 3}) {
+        for (const engine::Vec2 at : targets) {
+            reset();
+            SetUp();
+            controller->level = level;
+            AIEnemy* ai = shooter();
+            character("Target", "Player", at);
+            engine::Log::Capture log;
+            ai->HitPlayer();
+            EXPECT_EQ(countLines(log, "Lực tính được là"), 1)
+                << "expected a shot at level " << level << " towards (" << at.x << ", " << at.y << ")";
+            EXPECT_FALSE(log.contains("ends its turn")) << "expected no skipped turn at level " << level;
+            EXPECT_FALSE(controller->gameState.IsChangding) << "expected the turn to go on at level " << level;
+        }
     }
 }
 

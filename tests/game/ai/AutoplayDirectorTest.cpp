@@ -172,3 +172,45 @@ TEST_F(AutoplayDirectorTest, TerrainPixelsCountSolidAlphaOnTheTerrainLayer) {
     terrain(9, {255, 255, 255});
     EXPECT_EQ(AutoplayDirector::TerrainSolidPixels(), 5) << "expected every terrain piece counted, other layers not";
 }
+
+TEST_F(AutoplayDirectorTest, FromTheMenusItWatchesTheMatchesThePlayerStartsAndStopsOnceThePanelIsLeft) {
+    std::ofstream(dir_ / "scenes" / "HomeScene.json") << R"({"objects": []})";
+    Setting::TypeGame = 0;
+    Setting::NumberPlayer = 1;
+    Setting::IndexMap = 2;
+    AutoplayOptions o;
+    o.fromMenus = true;
+    o.matches = 1;
+    o.seed = 5;
+    AutoplayDirector::Begin(o);
+    ASSERT_TRUE(scene().loadNow("HomeScene")) << "expected the stand-in home scene to load";
+    engine::Log::Capture log;
+    // A long stay in the menus is no stalled turn, and nothing is chosen or loaded for the player.
+    runSeconds(static_cast<float>(AutoplayDirector::MaxTurnSeconds) + 5.0f);
+    EXPECT_EQ(match(), nullptr) << "expected no match scene loaded by the director";
+    EXPECT_EQ(countLines(log, "autoplay match"), 0) << "expected no match line while the player is in the menus";
+    EXPECT_EQ(Setting::IndexMap, 2) << "expected the menus' map choice kept";
+    EXPECT_EQ(Setting::NumberPlayer, 1) << "expected the menus' team size kept";
+    EXPECT_TRUE(VantorUIManager::AutoplayBothTeams) << "expected the computer to play both teams";
+
+    ASSERT_TRUE(scene().loadNow(AutoplayDirector::MatchScene)) << "expected the stand-in match scene to load";
+    VantorGameController* m = match();
+    ASSERT_NE(m, nullptr);
+    const engine::Ref<VantorGameController> ref(m);
+    character("Survivor", "Player", {0.0f, 0.0f});
+    runSeconds(0.5f);
+    m->ChangeTurn();
+    runSeconds(2.1f);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Info, "autoplay match 1: seed 5 winner green turns 0 seconds"))
+        << "expected the line of the won match";
+    EXPECT_EQ(AutoplayDirector::MatchesPlayed(), 1) << "expected one match played";
+    runSeconds(static_cast<float>(AutoplayDirector::MaxTurnSeconds) + 5.0f);
+    EXPECT_TRUE(ref) << "expected the game-over scene left standing for the player's tap";
+    EXPECT_FALSE(AutoplayDirector::ExitCode().has_value()) << "expected the run to wait while the panel shows";
+    EXPECT_EQ(AutoplayDirector::MatchesFailed(), 0) << "expected a waiting panel not to count as a stalled turn";
+
+    ASSERT_TRUE(scene().loadNow("HomeScene")) << "expected the player's way home to load";
+    runSeconds(0.1f);
+    ASSERT_TRUE(AutoplayDirector::ExitCode().has_value()) << "expected the run to end back in the menus";
+    EXPECT_EQ(*AutoplayDirector::ExitCode(), 0) << "expected exit code 0 after a sound match";
+}

@@ -60,11 +60,14 @@ void FixtureBuilder::build(Collider& c, bool staticBody, bool asPiece) {
             std::vector<Vec2> path;
             // Static outlines become chains: simplified within the solver's own slop first, which
             // keeps their shape and spares Box2D proxies (and contacts) along smooth stretches.
+            // Specks are left out: a block of loose pixels would otherwise cost Box2D's broad
+            // phase a pair search per edge against all its neighbours at the next step.
             const bool chains = staticBody && !local.convex;
             for (const auto& in : local.paths) {
                 if (!mapped(in, path)) continue;
                 if (!Outline::cleanLoop(path)) continue;
                 if (chains) {
+                    if (Outline::speck(path)) continue;
                     Outline::simplify(path, true, Outline::kStaticTolerance);
                     if (!Outline::cleanLoop(path)) continue;
                 }
@@ -123,6 +126,7 @@ void FixtureBuilder::build(Collider& c, bool staticBody, bool asPiece) {
             if (local.paths.empty() || !mapped(local.paths[0], pts)) break;
             Outline::cleanPolyline(pts, local.closed);
             if (staticBody) {
+                if (Outline::speck(pts)) pts.clear();
                 Outline::simplify(pts, local.closed, Outline::kStaticTolerance);
                 Outline::cleanPolyline(pts, local.closed);
             }

@@ -2,8 +2,9 @@
 // Turns one collider's outline into Box2D fixtures on its anchor's body: the local outline is
 // mapped into the body's frame (scale and mirroring included), welded and cleaned, then made into
 // chain loops (static areas), convex polygons (moving areas and boxes), a circle, or one chain per
-// edge path (run there and back, so that it collides from both sides). Anything that would break a Box2D rule is dropped; points that are not usable are
-// logged.
+// edge path (run there and back, so that it collides from both sides). Static paths smaller than
+// Outline::kMinStaticExtent both ways are left out. Anything that would break a Box2D rule is
+// dropped; points that are not usable are logged.
 #include <vector>
 
 #include <box2d/box2d.h>

@@ -34,6 +34,12 @@ Bounds2 Outline::bounds(const std::vector<Vec2>& points) {
     return b;
 }
 
+bool Outline::speck(const std::vector<Vec2>& points) {
+    const Bounds2 b = bounds(points);
+    if (!b.valid) return true;
+    return b.max.x - b.min.x < kMinStaticExtent && b.max.y - b.min.y < kMinStaticExtent;
+}
+
 bool Outline::contains(const std::vector<Vec2>& loop, Vec2 p) {
     bool inside = false;
     const size_t n = loop.size();

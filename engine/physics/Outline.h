@@ -53,6 +53,13 @@ public:
     /// How far static chains may stray from their outline: Box2D's linear slop, the overlap its
     /// solver allows anyway.
     static constexpr float kStaticTolerance = b2_linearSlop;
+    /// Static paths whose bounds are narrower than this both ways are left out of the chains:
+    /// specks (a pixel or two) that hold nothing, while each of their edges is a broad-phase proxy
+    /// that Box2D pairs with every neighbour within its fattened box. Four slops: the skins of a
+    /// polygon (two slops) on either side of it.
+    static constexpr float kMinStaticExtent = 4.0f * b2_linearSlop;
+    /// True when the points' bounds are under kMinStaticExtent in both directions.
+    static bool speck(const std::vector<Vec2>& points);
 
     /// depth[i]: how many other loops contain loop i; parent[i]: the innermost of them or -1.
     static void nesting(const std::vector<std::vector<Vec2>>& loops, std::vector<int>& depth,

@@ -2,12 +2,15 @@
 // One whole explosion on a 2048 x 1024 terrain at 100 pixels per unit (64-pixel blocks), ten boxes
 // resting on the ground nearby, beside the Clipper-and-Box2D path, interleaved in each iteration:
 //   Ours   the sprite's Stamp of a 128-pixel round crater on the surface, the sprite collider's
-//          rebuild of the touched blocks (polygon or edge form), the fixture update and one step
+//          rebuild of the touched blocks (polygon or edge form), the fixture update, one step and
+//          the end of the frame (the replaced colliders are destroyed there; without it they
+//          would pile up on the terrain and every later contact and message would walk them)
 //   Peer   Clipper subtracts a 24-gon of the same size from the polygons of each touched block,
 //          cleans the result to Box2D's slop and rebuilds that block's chain loops (a static body
 //          per block), then one Box2D step with ten boxes resting nearby
 // Each crater is undone (untimed) before the next, so every iteration stamps into the same ground.
-// Counters: ours_ms, peer_ms, ratio ours / peer (target at most 1.5), fixtures of each form.
+// Counters: ours_ms, peer_ms, ratio ours / peer (target at most 1.5), fixtures of each form, and
+// ours split into sync, step and end of frame (reap).
 // The peer needs Clipper linked (VANTOR_HAVE_CLIPPER); without it only ours is measured.
 #include <algorithm>
 #include <chrono>
@@ -113,9 +116,14 @@ struct Ours {
         engine::Physics::sync();
         const auto t1 = Clock::now();
         engine::Physics::step(kStep);
+        const auto t2 = Clock::now();
+        // The colliders the rebuild replaced go at the end of the frame, as in a running game.
+        engine::Scene::active().endOfFrame();
         syncMs += ms(t0, t1);
-        stepMs += ms(t1, Clock::now());
+        stepMs += ms(t1, t2);
+        reapMs += ms(t2, Clock::now());
     }
+    double reapMs = 0;
     double syncMs = 0;
     /// Untimed: the ground put back as it was around the crater.
     void undo(engine::Vec2 pixel) {
@@ -127,6 +135,7 @@ struct Ours {
                 alpha[std::size_t(x) + std::size_t(y) * kWidth] = terrainAlpha().data[std::size_t(x) + std::size_t(y) * kWidth];
         colliders->RebuildColliders(x0, x1, y0, y1);
         engine::Physics::step(kStep);
+        engine::Scene::active().endOfFrame();
     }
 };
 
@@ -267,6 +276,7 @@ void ExplosionBesideClipper(benchmark::State& state) {
     state.counters["ours_ms"] = oursMs / n;
     state.counters["ours_step_ms"] = ours.stepMs / n;
     state.counters["ours_sync_ms"] = ours.syncMs / n;
+    state.counters["ours_reap_ms"] = ours.reapMs / n;
     int awake = 0;
     for (b2Body* b = engine::Physics::world().box2d().GetBodyList(); b; b = b->GetNext()) awake += b->GetType() == b2_dynamicBody && b->IsAwake();
     state.counters["ours_awake"] = awake;

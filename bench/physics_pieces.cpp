@@ -9,8 +9,12 @@
 //   Chipmunk   cpSpaceStep on the same scene: every terrain chain edge a static segment (with its
 //              neighbours set, radius 0), each piece a body with one convex polygon per part our
 //              physics layer made from the same outlines, collision slop and sleep time as Box2D's
-// Counters: worst, median and settled step (median of the last 25 steps) in ms for each, their
-// ratios ours / peer (below 1 is faster), and the most contacts either held at once.
+// Both simulations are repeatable, so each is run kRuns times and every step keeps its fastest
+// time: a step that lost the processor to another program in one run is timed again in the
+// next (the machine is shared). Counters: worst, median and settled step (median of the last 25
+// steps) in ms for each, their ratios ours / peer (below 1 is faster), the most contacts either
+// held at once, how many of our steps were swept (continuous), and whether the repeated runs
+// matched step for step (contacts held).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -38,7 +42,7 @@ using Paths = std::vector<std::vector<Vec2>>;
 using Clock = std::chrono::steady_clock;
 constexpr float kUnitsPerPixel = 0.01f;
 constexpr int kWidth = 2048, kHeight = 1024, kBlock = 32;
-constexpr int kSteps = 250, kSettledSteps = 25;
+constexpr int kSteps = 250, kSettledSteps = 25, kRuns = 3;
 constexpr float kDt = 0.02f;
 
 struct Rng {
@@ -126,6 +130,14 @@ void setPaths(engine::PolygonCollider& c, const Paths& paths) {
 struct Figures {
     double worst = 0, median = 0, settled = 0;
     int contacts = 0;
+    int continuous = 0;
+};
+
+/// One run: each step's time and the contacts held after it.
+struct Run {
+    std::vector<double> ms;
+    std::vector<int> contacts;
+    int continuous = 0;
 };
 
 Figures figuresOf(std::vector<double> ms, int contacts) {
@@ -149,8 +161,24 @@ Vec2 dropPoint(int i, int n, Vec2 size) {
     return {1.0f + col * (18.0f / perRow) + 0.1f * (row % 2), 8.5f + row * (size.y + 0.15f)};
 }
 
-/// Builds our scene, steps it, and leaves its Box2D world standing for the peer to copy.
-Figures runOurs(int pieces, const Blocks& piece, Vec2 size) {
+/// Runs `once` kRuns times; each step keeps its fastest time. `same` tells whether every run
+/// held the same contacts at every step (the runs did the same work).
+template <class Once>
+Figures fastestOf(Once once, bool& same) {
+    Run best = once();
+    same = true;
+    for (int r = 1; r < kRuns; ++r) {
+        const Run next = once();
+        same = same && next.contacts == best.contacts;
+        for (size_t k = 0; k < best.ms.size() && k < next.ms.size(); ++k) best.ms[k] = std::min(best.ms[k], next.ms[k]);
+    }
+    Figures f = figuresOf(best.ms, *std::max_element(best.contacts.begin(), best.contacts.end()));
+    f.continuous = best.continuous;
+    return f;
+}
+
+/// Builds our scene and steps it.
+Run runOurs(int pieces, const Blocks& piece, Vec2 size) {
     engine::Scene::resetAll();
     engine::Physics::reset();
     engine::Scene& s = engine::Scene::active();
@@ -169,15 +197,15 @@ Figures runOurs(int pieces, const Blocks& piece, Vec2 size) {
         for (const Paths& p : piece.paths) setPaths(*shape->addComponent<engine::PolygonCollider>(), p);
     }
     engine::Physics::sync();
-    std::vector<double> ms;
-    int contacts = 0;
+    Run run;
     for (int k = 0; k < kSteps; ++k) {
         const auto t0 = Clock::now();
         engine::Physics::step(kDt);
-        ms.push_back(msSince(t0));
-        contacts = std::max(contacts, engine::Physics::world().box2d().GetContactCount());
+        run.ms.push_back(msSince(t0));
+        run.contacts.push_back(engine::Physics::world().box2d().GetContactCount());
+        run.continuous += engine::Physics::world().continuousLastStep() ? 1 : 0;
     }
-    return figuresOf(std::move(ms), contacts);
+    return run;
 }
 
 /// The same scene in Chipmunk2D, taken from our world before it was stepped (see copyStart).
@@ -219,7 +247,7 @@ PeerScene copyStart() {
     return scene;
 }
 
-Figures runPeer(const PeerScene& scene) {
+Run runPeer(const PeerScene& scene) {
     cpSpace* space = cpSpaceNew();
     cpSpaceSetGravity(space, cpv(0, -9.81));
     cpSpaceSetIterations(space, 10);
@@ -254,16 +282,15 @@ Figures runPeer(const PeerScene& scene) {
             shapes.push_back(cpSpaceAddShape(space, s));
         }
     }
-    std::vector<double> ms;
-    int contacts = 0;
+    Run run;
     for (int k = 0; k < kSteps; ++k) {
         const auto t0 = Clock::now();
         cpSpaceStep(space, kDt);
-        ms.push_back(msSince(t0));
+        run.ms.push_back(msSince(t0));
         int held = 0;
         for (cpBody* b : bodies)
             cpBodyEachArbiter(b, [](cpBody*, cpArbiter*, void* n) { ++*static_cast<int*>(n); }, &held);
-        contacts = std::max(contacts, held);
+        run.contacts.push_back(held);
     }
     for (cpShape* s : shapes) {
         cpSpaceRemoveShape(space, s);
@@ -274,7 +301,7 @@ Figures runPeer(const PeerScene& scene) {
         cpBodyFree(b);
     }
     cpSpaceFree(space);
-    return figuresOf(std::move(ms), contacts);
+    return run;
 }
 
 void DropPiecesBesideChipmunk(benchmark::State& state) {
@@ -284,12 +311,17 @@ void DropPiecesBesideChipmunk(benchmark::State& state) {
     const Blocks piece = slab(w, h);
     const Vec2 size{w * kUnitsPerPixel, h * kUnitsPerPixel};
     Figures ours, peer;
+    bool oursSame = true, peerSame = true;
     int parts = 0;
     for (auto _ : state) {
         // Ours first; the peer's copy is taken from our world as built, before its first step.
-        engine::Scene::resetAll();
-        engine::Physics::reset();
-        ours = runOurs(pieces, piece, size);
+        ours = fastestOf(
+            [&] {
+                engine::Scene::resetAll();
+                engine::Physics::reset();
+                return runOurs(pieces, piece, size);
+            },
+            oursSame);
         // Rebuilt unstepped for the copy (the stepped world has moved).
         state.PauseTiming();
         engine::Scene::resetAll();
@@ -314,7 +346,7 @@ void DropPiecesBesideChipmunk(benchmark::State& state) {
         engine::Scene::resetAll();
         engine::Physics::reset();
         state.ResumeTiming();
-        peer = runPeer(scene);
+        peer = fastestOf([&] { return runPeer(scene); }, peerSame);
     }
     state.counters["ours_worst_ms"] = ours.worst;
     state.counters["ours_median_ms"] = ours.median;
@@ -328,6 +360,8 @@ void DropPiecesBesideChipmunk(benchmark::State& state) {
     state.counters["ours_contacts"] = ours.contacts;
     state.counters["peer_contacts"] = peer.contacts;
     state.counters["parts_per_piece"] = parts;
+    state.counters["ours_swept_steps"] = ours.continuous;
+    state.counters["runs_matched"] = oursSame && peerSame ? 1 : 0;
     state.counters["terrain_blocks"] = double(roughTerrain().paths.size());
 }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+
+#include <box2d/b2_time_of_impact.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -173,6 +176,7 @@ void PhysicsWorld::add(RigidBody& rb) {
     def.linearDamping = rb.linearDrag_;
     def.angularDamping = rb.angularDrag_;
     def.fixedRotation = rb.freezeRotation_;
+    def.bullet = rb.detection_ == CollisionDetection::Continuous;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
     a.body = world_.CreateBody(&def);
     a.seenChange = rb.transform().changeCount();
@@ -560,6 +564,7 @@ void PhysicsWorld::applyMass(RigidBody& rb) {
     const double scale = m > 0.0 ? mass / m : 0.0;
     const double aboutCenter = std::max(0.0, scale * inertiaAtOrigin - mass * (cx * cx + cy * cy));
     rb.inertia_ = static_cast<float>(aboutCenter);
+    measureShapes(rb, b2Vec2(static_cast<float>(cx), static_cast<float>(cy)));
     if (a.body->GetType() != b2_dynamicBody) return;
 
     b2MassData md;
@@ -581,6 +586,121 @@ void PhysicsWorld::applyMass(RigidBody& rb) {
     a.body->SetMassData(&md);
 }
 
+void PhysicsWorld::measureShapes(RigidBody& rb, b2Vec2 center) {
+    float thinnest = 0.0f, reach = 0.0f;
+    for (Collider* c : rb.anchor_.colliders) {
+        if (c->isTrigger()) continue;
+        for (b2Fixture* f : c->fixtures_) {
+            float depth = 0.0f;
+            if (f->GetType() == b2Shape::e_polygon) {
+                const auto* p = static_cast<const b2PolygonShape*>(f->GetShape());
+                depth = b2_maxFloat;
+                for (int i = 0; i < p->m_count; ++i) {
+                    depth = std::min(depth, b2Dot(p->m_normals[i], p->m_vertices[i] - p->m_centroid));
+                    reach = std::max(reach, (p->m_vertices[i] - center).Length());
+                }
+            } else if (f->GetType() == b2Shape::e_circle) {
+                const auto* p = static_cast<const b2CircleShape*>(f->GetShape());
+                depth = p->m_radius;
+                reach = std::max(reach, (p->m_p - center).Length() + p->m_radius);
+            } else {
+                continue;  // edges and chains on a moving body meet no static outline
+            }
+            if (depth > 0.0f && (thinnest == 0.0f || depth < thinnest)) thinnest = depth;
+        }
+    }
+    rb.thinnest_ = thinnest;
+    rb.reach_ = reach;
+}
+
+void PhysicsWorld::planSweeps(float seconds) {
+    swept_.clear();
+    bool bullets = false;
+    for (RigidBody* rb : bodies_) {
+        if (!rb->wantsContinuous(seconds)) continue;
+        if (rb->detection_ == CollisionDetection::Continuous) {
+            bullets = true;
+            continue;
+        }
+        const b2Body* b = rb->anchor_.body;
+        swept_.push_back({rb, b->GetWorldCenter(), b->GetAngle()});
+    }
+    // Box2D's own sweep costs a time of impact for every contact of every awake body, each step:
+    // it runs only for bodies that ask for it always (bullets), and then covers every body. The
+    // others are swept by sweepFastBodies, against their own contacts only.
+    if (bullets) swept_.clear();
+    world_.SetContinuousPhysics(bullets);
+    continuous_ = bullets || !swept_.empty();
+}
+
+void PhysicsWorld::sweepFastBodies() {
+    for (const Swept& s : swept_) {
+        b2Body* b = s.body->anchor_.body;
+        if (!b || b->GetType() != b2_dynamicBody) continue;
+        b2Sweep sweep;
+        sweep.localCenter = b->GetLocalCenter();
+        sweep.c0 = s.center;
+        sweep.a0 = s.angle;
+        sweep.c = b->GetWorldCenter();
+        sweep.a = b->GetAngle();
+        sweep.alpha0 = 0.0f;
+        // Each solid shape's box over the whole step: contacts whose other shape lies outside it
+        // (most of them: pairs are made from boxes fattened by 0.1 units) need no time of impact.
+        b2Transform start, end = b->GetTransform();
+        sweep.GetTransform(&start, 0.0f);
+        sweptBoxes_.clear();
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            if (f->IsSensor() || f->GetShape()->GetChildCount() != 1) continue;
+            b2AABB from, to;
+            f->GetShape()->ComputeAABB(&from, start, 0);
+            f->GetShape()->ComputeAABB(&to, end, 0);
+            from.Combine(to);
+            sweptBoxes_.push_back({f, from});
+        }
+        float first = 1.0f;
+        // The step's last pair search ran on boxes swept from the start pose to the end pose, so
+        // the body's contact list holds everything it can have met on the way.
+        for (b2ContactEdge* e = b->GetContactList(); e; e = e->next) {
+            const b2Body* other = e->other;
+            if (other->GetType() == b2_dynamicBody) continue;
+            b2Contact* c = e->contact;
+            const bool selfIsA = c->GetFixtureA()->GetBody() == b;
+            const b2Fixture* mine = selfIsA ? c->GetFixtureA() : c->GetFixtureB();
+            const b2Fixture* theirs = selfIsA ? c->GetFixtureB() : c->GetFixtureA();
+            if (mine->IsSensor() || theirs->IsSensor()) continue;
+            const int theirChild = selfIsA ? c->GetChildIndexB() : c->GetChildIndexA();
+            const auto box = std::find_if(sweptBoxes_.begin(), sweptBoxes_.end(),
+                                          [&](const auto& x) { return x.first == mine; });
+            if (box != sweptBoxes_.end()) {
+                b2AABB theirBox;
+                theirs->GetShape()->ComputeAABB(&theirBox, other->GetTransform(), theirChild);
+                if (!b2TestOverlap(box->second, theirBox)) continue;
+            }
+            b2TOIInput in;
+            in.proxyA.Set(mine->GetShape(), selfIsA ? c->GetChildIndexA() : c->GetChildIndexB());
+            in.proxyB.Set(theirs->GetShape(), theirChild);
+            in.sweepA = sweep;
+            in.sweepB.localCenter = other->GetLocalCenter();
+            in.sweepB.c0 = in.sweepB.c = other->GetWorldCenter();
+            in.sweepB.a0 = in.sweepB.a = other->GetAngle();
+            in.sweepB.alpha0 = 0.0f;
+            in.tMax = first;
+            b2TOIOutput out;
+            b2TimeOfImpact(&out, &in);
+            // A hit at the very start is a shape it already rests against: stopping there would
+            // hold the body in place.
+            if (out.state == b2TOIOutput::e_touching && out.t > 0.0f && out.t < first) first = out.t;
+        }
+        if (first >= 1.0f) continue;
+        // Back to the first touch; the next step's contacts take the impact from there. The rest
+        // of this step's travel is given up, not carried through the wall.
+        b2Transform xf;
+        sweep.GetTransform(&xf, first);
+        b->SetTransform(xf.p, sweep.a0 + first * (sweep.a - sweep.a0));
+    }
+    swept_.clear();
+}
+
 // ---------------------------------------------------------------- step
 
 void PhysicsWorld::step(float seconds) {
@@ -598,10 +718,12 @@ void PhysicsWorld::step(float seconds) {
         for (b2Body* b = world_.GetBodyList(); b; b = b->GetNext())
             if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
     }
+    planSweeps(seconds);
     const PhysicsSettings& s = Physics::settings();
     world_.Step(seconds, std::clamp(s.velocityIterations, 1, 100), std::clamp(s.positionIterations, 1, 100));
     listener_.endStep();
     repairInvalidBodies();
+    sweepFastBodies();
     writeBack();
     triggers_.update(*this, dispatcher_);
     dispatcher_.deliver();

@@ -3,10 +3,12 @@
 // a static anchor for each object whose colliders have no rigid body above them, and the fixtures
 // built from colliders. Contacts are kept bounded by design: each static collider carries its
 // fixtures on a static body of its own (no body holds every contact of the terrain), and the
-// areas of a moving body are shaped together into at most PieceShaper::kMaxParts convex parts. Before each step or query it brings Box2D in line with the scene
-// (sync): bodies follow transforms moved by code, colliders whose outline or placement changed
-// are rebuilt, all old fixtures being destroyed before any new one is made. After each step it
-// writes dynamic bodies back to their transforms and delivers contacts.
+// areas of a moving body are shaped together into at most PieceShaper::kMaxParts convex parts.
+// Only bodies that ask for it are swept through a step (RigidBody::wantsContinuous).
+// Before each step or query it brings Box2D in line with the scene (sync): bodies follow
+// transforms moved by code, colliders whose outline or placement changed are rebuilt, all old
+// fixtures being destroyed before any new one is made. After each step it writes dynamic bodies
+// back to their transforms and delivers contacts.
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -63,6 +65,9 @@ public:
     int touchingPairs() const { return listener_.touchingPairs(); }
     int overlappingTriggerPairs() const { return triggers_.overlappingPairs(); }
 
+    /// Whether the last step swept some body (one wanted continuous detection).
+    bool continuousLastStep() const { return continuous_; }
+
     /// The pose (position, angle in radians) a body takes from a transform: X/Y and the turn about Z.
     static void poseOf(const Transform& t, Vec2& position, float& angle);
 
@@ -99,8 +104,16 @@ private:
     void refreshEnclosures(BodyAnchor& a);
     void applyMaterial(Collider& c);
     void applyMass(RigidBody& rb);
+    /// The body's thinnest solid shape and its reach from the centre, for RigidBody::wantsContinuous.
+    void measureShapes(RigidBody& rb, b2Vec2 center);
     Affine2 relativePose(const ColliderGroup& g) const;
     void writeBack();
+    /// Before a step: notes the bodies that want continuous detection and their start poses;
+    /// Box2D's own sweep is on only for Continuous ones (bullets).
+    void planSweeps(float seconds);
+    /// After a step: moves each noted body back to its first touch of a static or kinematic
+    /// shape on the way from its start pose, if it made one.
+    void sweepFastBodies();
     void repairInvalidBodies();
     void compact();
 
@@ -124,6 +137,14 @@ private:
     bool holes_ = false;
     bool syncing_ = false;
     bool stepping_ = false;
+    bool continuous_ = false;
+    struct Swept {
+        RigidBody* body;
+        b2Vec2 center;  // world centre of mass and angle at the start of the step
+        float angle;
+    };
+    std::vector<Swept> swept_;
+    std::vector<std::pair<const b2Fixture*, b2AABB>> sweptBoxes_;  // scratch of sweepFastBodies
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/physics/RigidBody.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -29,6 +30,7 @@ void RigidBody::describe(TypeBuilder<RigidBody>& t) {
     t.field("LinearDrag", &RigidBody::linearDrag_);
     t.field("AngularDrag", &RigidBody::angularDrag_);
     t.field("FreezeRotation", &RigidBody::freezeRotation_);
+    t.field("CollisionDetection", &RigidBody::detection_);
 }
 
 void RigidBody::OnEnabled() {
@@ -39,6 +41,12 @@ void RigidBody::OnEnabled() {
     if (!(linearDrag_ >= 0.0f) || !std::isfinite(linearDrag_)) linearDrag_ = 0.0f;
     if (!(angularDrag_ >= 0.0f) || !std::isfinite(angularDrag_)) angularDrag_ = 0.0f;
     if (type_ != BodyType::Dynamic && type_ != BodyType::Kinematic && type_ != BodyType::Static) type_ = BodyType::Dynamic;
+    if (detection_ != CollisionDetection::Auto && detection_ != CollisionDetection::Discrete &&
+        detection_ != CollisionDetection::Continuous) {
+        Log::error("rigid body on '" + object().name() + "': CollisionDetection " +
+                   std::to_string(static_cast<int>(detection_)) + " is not 0, 1 or 2; Auto used");
+        detection_ = CollisionDetection::Auto;
+    }
     PhysicsWorld::of(scene()).add(*this);
 }
 
@@ -230,6 +238,31 @@ float RigidBody::rotation() const {
     }
     syncPose();
     return glm::degrees(anchor_.body->GetAngle());
+}
+
+void RigidBody::setCollisionDetection(CollisionDetection mode) {
+    if (mode != CollisionDetection::Auto && mode != CollisionDetection::Discrete && mode != CollisionDetection::Continuous) {
+        Log::error("rigid body on '" + object().name() + "': unknown collision detection mode; ignored");
+        return;
+    }
+    detection_ = mode;
+    if (b2Body* b = changeableBody()) b->SetBullet(mode == CollisionDetection::Continuous);
+}
+
+bool RigidBody::wantsContinuous(float seconds) const {
+    const b2Body* b = anchor_.body;
+    if (!world_ || !b || b->GetType() != b2_dynamicBody || !b->IsAwake()) return false;
+    if (detection_ == CollisionDetection::Continuous) return true;
+    if (detection_ == CollisionDetection::Discrete || !(thinnest_ > 0.0f)) return false;
+    // A shape whose centre stays in front of what it meets is pushed back out by the solver, so a
+    // step cannot tunnel while no point moves further than the thinnest shape is deep (gravity's
+    // pull during the step included). A quarter of that keeps impacts shallow as well: a body
+    // that arrives deep inside a wall is thrown out of it by the position solver.
+    const b2Vec2 v = b->GetLinearVelocity();
+    const float speed = v.Length() + std::fabs(b->GetAngularVelocity()) * reach_ +
+                        std::fabs(b->GetGravityScale()) * world_->box2d().GetGravity().Length() * seconds;
+    const float travel = speed * seconds;
+    return travel > 0.25f * thinnest_;
 }
 
 bool RigidBody::isAwake() const { return anchor_.body && anchor_.body->IsAwake(); }

@@ -16,6 +16,15 @@ enum class BodyType {
     Static = 2,     ///< does not move by itself
 };
 
+/// How a dynamic body's contacts are found. Continuous detection sweeps the body through the step
+/// and stops it at its first touch of a static or kinematic shape, so that it cannot pass through
+/// thin walls; discrete detection only looks at where the step ends.
+enum class CollisionDetection {
+    Auto = 0,        ///< continuous for a step in which some point of it moves further than a quarter of its thinnest shape's depth
+    Discrete = 1,    ///< never continuous
+    Continuous = 2,  ///< continuous whenever awake, also against other moving bodies (Box2D's bullets)
+};
+
 class RigidBody final : public Component {
 public:
     ~RigidBody() override;
@@ -77,10 +86,19 @@ public:
     void wakeUp();
     void sleep();
 
+    /// Default Auto: small fast things (projectiles, bombs) are swept, large or slow ones are not.
+    CollisionDetection collisionDetection() const { return detection_; }
+    void setCollisionDetection(CollisionDetection mode);
+    /// True when this body is swept through the coming step of `seconds`: dynamic and awake, and
+    /// Continuous, or Auto and some point of it moving further than a quarter of its thinnest
+    /// solid shape's depth (centre to nearest side).
+    bool wantsContinuous(float seconds) const;
+
     /// Registered with a running scene's physics world (enabled and active).
     bool inWorld() const { return world_ != nullptr; }
 
-    /// Saved fields: BodyType, Mass, UseAutoMass, GravityScale, LinearDrag, AngularDrag, FreezeRotation.
+    /// Saved fields: BodyType, Mass, UseAutoMass, GravityScale, LinearDrag, AngularDrag,
+    /// FreezeRotation, CollisionDetection.
     static void describe(TypeBuilder<RigidBody>& t);
 
 protected:
@@ -106,6 +124,7 @@ private:
     float linearDrag_ = 0.0f;
     float angularDrag_ = 0.05f;
     bool freezeRotation_ = false;
+    CollisionDetection detection_ = CollisionDetection::Auto;
 
     // Working state.
     PhysicsWorld* world_ = nullptr;
@@ -114,6 +133,8 @@ private:
     float angularVelocity_ = 0.0f;
     float shapeMass_ = 0.0f;     // area of the shapes at density 1, from the last mass update
     float inertia_ = 0.0f;
+    float thinnest_ = 0.0f;      // least centre-to-side distance over its solid shapes (0: none)
+    float reach_ = 0.0f;         // farthest shape point from the centre of mass
 };
 
 }  // namespace engine

@@ -162,20 +162,20 @@ TEST_F(PlayerTest, WalkingApproachesMoveSpeedWithoutPassingItAndFacesItsWay) {
 TEST_F(PlayerTest, NonActingCharacterDoesNotWalkAndLeavesTheMarker) {
     floor();
     Player* p = character(0.0f, 0.0f);
-    engine::SceneObject* marker = scene().createObject("Marker");
+    engine::Ref<engine::SceneObject> marker = scene().createObject("Marker");
     marker->setTag("MyTurn");
     frames(2);
     p->move = Player::Move::MoveRight;
     frames(20);
     EXPECT_NEAR(p->transform().position().x, 0.0f, 1e-4f) << "expected a character that is not acting to stand";
     EXPECT_EQ(p->move, Player::Move::None) << "expected its stale walk command dropped";
-    EXPECT_TRUE(marker->alive() && !marker->destroyPending()) << "expected the acting character's marker kept";
+    EXPECT_TRUE(marker && !marker->destroyPending()) << "expected the acting character's marker kept";
 
     p->isChoose = true;
     p->move = Player::Move::MoveRight;
     frame();
     frame();
-    EXPECT_FALSE(marker->alive()) << "expected the acting character's move to remove the marker";
+    EXPECT_FALSE(marker) << "expected the acting character's move to remove the marker";
 }
 
 TEST_F(PlayerTest, RotateRightFacesRightAndStopsTheWalk) {

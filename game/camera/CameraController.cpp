@@ -20,6 +20,7 @@ void CameraController::describe(engine::TypeBuilder<CameraController>& t) {
     t.field("speed", &CameraController::speed);
     t.field("zoomMin", &CameraController::zoomMin);
     t.field("zoomFactor", &CameraController::zoomFactor);
+    t.field("topBand", &CameraController::topBand);
     t.operation("MoveCameraToBullet", &CameraController::MoveCameraToBullet);
     t.operation("LeftMouseDrag", &CameraController::LeftMouseDrag);
     t.operation("ZoomIn", &CameraController::ZoomIn);
@@ -67,7 +68,8 @@ engine::Vec2 CameraController::Clamp(engine::Vec2 centre) const {
     float y = centre.y;
     if (x + view.x / 2 >= f.x + half.x) x = f.x + half.x - view.x / 2;
     if (x - view.x / 2 <= f.x - half.x) x = f.x - half.x + view.x / 2;
-    if (y + view.y / 2 >= f.y + half.y) y = f.y + half.y - view.y / 2;
+    const float above = std::clamp(topBand, 0.0f, 0.5f) * view.y;
+    if (y + view.y / 2 >= f.y + half.y + above) y = f.y + half.y + above - view.y / 2;
     if (y - view.y / 2 <= f.y - half.y) y = f.y - half.y + view.y / 2;
     return {x, y};
 }

@@ -18,6 +18,9 @@ public:
     float speed = 2.0f;  ///< world distance moved per world distance dragged (saved)
     float zoomMin = 3.0f;     ///< least orthographic size zooming in reaches, world units (saved)
     float zoomFactor = 1.15f; ///< size ratio of one zoom step; values of 1 or less disable zoom (saved)
+    /// Share (0..0.5) of the view's height that may rise above the field's top, so that the top
+    /// interface band covers sky rather than characters standing on the highest ground (saved).
+    float topBand = 0.0f;
 
     static void describe(engine::TypeBuilder<CameraController>& t);
 

@@ -4,6 +4,7 @@
 #include "game/camera/CameraController.h"
 #include "game/camera/MapController.h"
 #include "game/camera/ScaleBackgroundMap.h"
+#include "game/camera/TerrainRim.h"
 #include "game/camera/ViewportAnchor.h"
 
 void registerCameraTypes() {
@@ -11,5 +12,6 @@ void registerCameraTypes() {
     r.add<CameraController>("CameraController");
     r.add<MapController>("MapController");
     r.add<ScaleBackgroundMap>("ScaleBackgroundMap");
+    r.add<TerrainRim>("TerrainRim");
     r.add<ViewportAnchor>("ViewportAnchor");
 }

@@ -6,6 +6,7 @@
 #include "game/characters/MovePlayer.h"
 #include "game/characters/AnimEvent.h"
 #include "game/characters/CharacterPose.h"
+#include "game/characters/LabelKeeper.h"
 
 void registerCharacterTypes() {
     auto& r = engine::TypeRegistry::instance();
@@ -14,4 +15,5 @@ void registerCharacterTypes() {
     r.add<MovePlayer>("MovePlayer");
     r.add<AnimEvent>("AnimEvent");
     r.add<CharacterPose>("CharacterPose");
+    r.add<LabelKeeper>("LabelKeeper");
 }

@@ -62,16 +62,15 @@ std::vector<int> DepthFromTop(const std::vector<std::uint8_t>& mat) {
     return depth;
 }
 
-/// Chamfer (3-4) distance to the nearest sky pixel, in thirds of a pixel, capped at 36.
-std::vector<std::uint8_t> EdgeDistance(const std::vector<std::uint8_t>& mat) {
-    constexpr int Cap = 36;
-    std::vector<std::uint8_t> d(N);
-    for (std::size_t i = 0; i < N; ++i) d[i] = mat[i] == Sky ? 0 : Cap;
+/// Chamfer (3-4) distance to the nearest sky pixel, in thirds of a pixel, capped at cap.
+std::vector<std::uint16_t> EdgeDistance(const std::vector<std::uint8_t>& mat, int cap) {
+    std::vector<std::uint16_t> d(N);
+    for (std::size_t i = 0; i < N; ++i) d[i] = mat[i] == Sky ? 0 : static_cast<std::uint16_t>(cap);
     auto relax = [&](int x, int y, int nx, int ny, int cost) {
         if (nx < 0 || nx >= W || ny < 0 || ny >= H) return;
-        std::uint8_t& here = d[static_cast<std::size_t>(y) * W + x];
+        std::uint16_t& here = d[static_cast<std::size_t>(y) * W + x];
         const int via = d[static_cast<std::size_t>(ny) * W + nx] + cost;
-        if (via < here) here = static_cast<std::uint8_t>(via);
+        if (via < here) here = static_cast<std::uint16_t>(via);
     };
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
@@ -90,6 +89,13 @@ std::vector<std::uint8_t> EdgeDistance(const std::vector<std::uint8_t>& mat) {
     return d;
 }
 
+/// Colour a ground pixel `depth` pixels from the nearest sky is multiplied by: white in the crust,
+/// turning smoothly into a warm, baked shade at 100 pixels (two units) and deeper.
+Rgb InsideShade(int depth) {
+    const float t = std::clamp((depth - 14.0f) / 86.0f, 0.0f, 1.0f);
+    return Mix(Rgb{1.0f, 1.0f, 1.0f}, Rgb{0.84f, 0.75f, 0.68f}, t * t * (3.0f - 2.0f * t));
+}
+
 void PaintTerrain(const MapTheme& theme, MapSet& set) {
     std::vector<std::uint8_t> mat(N);
     for (int y = 0; y < H; ++y)
@@ -97,7 +103,9 @@ void PaintTerrain(const MapTheme& theme, MapSet& set) {
             mat[static_cast<std::size_t>(y) * W + x] = theme.Material(x + 0.5f, y + 0.5f);
     const std::vector<std::uint8_t> alpha = SoftAlpha(mat);
     const std::vector<int> depth = DepthFromTop(mat);
-    const std::vector<std::uint8_t> edge = EdgeDistance(mat);
+    const std::vector<std::uint16_t> edge = EdgeDistance(mat, 36);
+    // Far enough to reach the full inside shade (InsideShade) and no further.
+    const std::vector<std::uint16_t> inside = EdgeDistance(mat, 3 * 100);
     const Rgb outline = theme.Outline();
 
     set.terrain = Image(W, H);
@@ -119,6 +127,14 @@ void PaintTerrain(const MapTheme& theme, MapSet& set) {
             t.edge = edge[i] / 3;
             const Shade s = theme.Paint(t);
             Rgb c = s.colour;
+            // The inside of the ground is darker than its sunlit crust, so the walls that
+            // explosions cut into it stand out from the untouched surface.
+            // Measured to the nearest sky in any direction, so thin parts (sticks, overhangs)
+            // stay crust-bright and no column is darkened by what stands above it.
+            if (t.mat != Bedrock) {
+                const Rgb k = InsideShade(inside[i] / 3);
+                c = Rgb{c.r * k.r, c.g * k.g, c.b * k.b};
+            }
             // A dark cartoon outline along every edge with the sky, softened on its inner side.
             if (t.edge <= 2)
                 c = Mix(c, outline, 0.85f);

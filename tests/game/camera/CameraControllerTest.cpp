@@ -185,3 +185,32 @@ TEST_F(ViewFixture, PressOverTheInterfaceStartsNoDrag) {
     frame();
     EXPECT_TRUE(view->dragging()) << "expected a press beside the interface to start a drag";
 }
+
+// View 16 x 9 (height 9); field 40 x 20 at the origin, top edge at y 10.
+TEST_F(ViewFixture, TopBandLetsTheViewRiseAboveTheFieldByItsShareOfTheViewHeight) {
+    struct BandCase {
+        const char* name;
+        float band;
+        engine::Vec2 fieldSize;
+        float targetY;
+        float expectedY;
+    };
+    const std::vector<BandCase> cases{
+        {"no band: the top edges meet", 0.0f, {40, 20}, 9.0f, 5.5f},
+        {"band 0.2: 1.8 units of sky above the field", 0.2f, {40, 20}, 9.0f, 7.3f},
+        {"band 0.2, target below the limit: centred", 0.2f, {40, 20}, 6.0f, 6.0f},
+        {"band above 0.5 is held at 0.5", 0.9f, {40, 20}, 50.0f, 10.0f},
+        {"negative band counts as none", -1.0f, {40, 20}, 9.0f, 5.5f},
+        // A field lower than the view: the bottom rule still wins.
+        {"low field: bottom edges meet", 0.2f, {40, 6}, 9.0f, 1.5f},
+    };
+    for (const BandCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        CameraController* view = makeCamera();
+        view->topBand = c.band;
+        makeField({0, 0}, c.fieldSize);
+        view->MoveCameraToBullet({0, c.targetY, 0});
+        EXPECT_NEAR(cameraAt().y, c.expectedY, 1e-4f) << "expected the view centre at y " << c.expectedY;
+    }
+}

@@ -1,8 +1,12 @@
 // Fuzz target: any bytes as alpha data, traced by the collider builder and built into colliders of
-// a running physics world. Header bytes: kind and options, alpha width, pixels per unit; the rest
-// is the alpha data (the first half at creation, the second half written over it and announced as
-// a modified rectangle). Every traced point lies inside the traced block; the physics world steps
-// without a broken rule, and every body keeps a finite position.
+// a running physics world. Header bytes: options (bit 0 edge chains instead of polygons, 1 binary
+// tracing, 2 a moving body, 3-4 the block size, 5 settings changed after a first build, 6 no step
+// before the change), alpha width, pixels per unit and detail; the rest is the alpha data (the
+// first half at creation, the second half written over it and announced as a modified rectangle).
+// Every traced point lies inside the traced block; the physics world steps without a broken rule,
+// and every body keeps a finite position. Each run is kept short: at most 64x64 pixels, a bounded
+// number of blocks, one physics step with few solver iterations after the change and, unless bit 6
+// says not, one before it (a box starts on the terrain's top edge, so contacts are made at once).
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -33,6 +37,9 @@
 namespace {
 
 using Form = Quarn_ColliderBuilder::OutlineForm;
+
+/// Most collider blocks one run makes.
+constexpr int kMaxCells = 16;
 
 void resetWorld() {
     engine::Scene::resetAll();
@@ -67,9 +74,12 @@ void traceDirectly(const std::vector<std::uint8_t>& alpha, int w, int h, Form fo
 
 template <class C>
 void buildAndStep(const std::vector<std::uint8_t>& first, const std::vector<std::uint8_t>& second, int w, int h,
-                  float ppu, bool dynamic, int cellChoice, float detail, bool binary) {
+                  float ppu, bool dynamic, int cellChoice, float detail, bool binary, bool changeAfterCreation,
+                  bool stepBeforeChange) {
     resetWorld();
     engine::Physics::install();
+    engine::Physics::settings().velocityIterations = 2;
+    engine::Physics::settings().positionIterations = 1;
     engine::SceneObject* terrain = engine::Scene::active().createObject("Terrain");
     engine::Texture* texture = engine::Texture::create(w, h);
     auto* renderer = terrain->addComponent<engine::SpriteRenderer>();
@@ -78,25 +88,36 @@ void buildAndStep(const std::vector<std::uint8_t>& first, const std::vector<std:
     if (dynamic) terrain->addComponent<engine::RigidBody>();
     auto* sprite = terrain->addComponent<Quarn_DestructibleSprite>();
     sprite->ReplaceAlphaWith(first, w, h);
+    // Either the settings change after the colliders were built with the defaults (the grid is
+    // made again), or they are in place before the first build: the object is inactive while the
+    // component is added, so that its creation waits for them.
+    if (!changeAfterCreation) terrain->setActive(false);
     C* colliders = terrain->addComponent<C>();
-    // Small blocks too, so that outlines meet block seams.
+    // Small blocks too, so that outlines meet block seams; never so many that a run makes
+    // hundreds of collider objects (one-pixel blocks are kept for images of up to 16 pixels).
     static const int cellSizes[] = {64, 8, 5, 1};
-    colliders->CellSize = cellSizes[cellChoice & 3];
+    int cellSize = cellSizes[cellChoice & 3];
+    while (((w + cellSize - 1) / cellSize) * ((h + cellSize - 1) / cellSize) > kMaxCells) ++cellSize;
+    colliders->CellSize = cellSize;
     colliders->Detail = detail;
     colliders->Binary = binary;
-    colliders->RebuildAllColliders();
+    if (changeAfterCreation) colliders->RebuildAllColliders();
+    else terrain->setActive(true);
 
+    // On the terrain's top edge, so that the one step makes contacts with the traced colliders.
     engine::SceneObject* box = engine::Scene::active().createObject("Box");
-    box->transform().setPosition({0.0f, h / ppu, 0.0f});
+    box->transform().setPosition({0.0f, 0.5f * h / ppu, 0.0f});
     box->addComponent<engine::RigidBody>();
     box->addComponent<engine::BoxCollider>()->setSize({0.5f, 0.5f});
 
-    for (int i = 0; i < 2; ++i) engine::FrameLoop::runFrame(0.02f);
+    // With a step before the change the rebuild replaces fixtures already in the world; without
+    // one, colliders never stepped are replaced.
+    if (stepBeforeChange) engine::FrameLoop::runFrame(0.02f);
     // Overwrite the pixels and announce the change, as a stamp does.
     std::copy(second.begin(), second.end(), sprite->AlphaData().begin());
     const Quarn_Rect all{0, w - 1, 0, h - 1};
     Quarn_Helper::SendToHierarchy(terrain, "OnAlphaTexModified", &all);
-    for (int i = 0; i < 2; ++i) engine::FrameLoop::runFrame(0.02f);
+    engine::FrameLoop::runFrame(0.02f);
 
     fuzzsupport::expect(finite(terrain->transform().position()), "the terrain keeps a finite position");
     fuzzsupport::expect(finite(box->transform().position()), "a falling box keeps a finite position");
@@ -133,7 +154,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool binary = options & 2;
     traceDirectly(first, w, h, (options & 1) ? Form::Edge : Form::Polygon, binary, detail);
     const int cells = (options >> 3) & 3;
-    if (options & 1) buildAndStep<Quarn_EdgeSpriteCollider>(first, second, w, h, ppu, options & 4, cells, detail, binary);
-    else buildAndStep<Quarn_PolygonSpriteCollider>(first, second, w, h, ppu, options & 4, cells, detail, binary);
+    const bool dynamic = options & 4, changeAfterCreation = options & 32, stepBeforeChange = !(options & 64);
+    if (options & 1)
+        buildAndStep<Quarn_EdgeSpriteCollider>(first, second, w, h, ppu, dynamic, cells, detail, binary,
+                                               changeAfterCreation, stepBeforeChange);
+    else
+        buildAndStep<Quarn_PolygonSpriteCollider>(first, second, w, h, ppu, dynamic, cells, detail, binary,
+                                                  changeAfterCreation, stepBeforeChange);
     return 0;
 }

@@ -14,10 +14,17 @@ using engine::StoredSettings;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzsupport::quietLog();
     const auto dir = fuzzsupport::scratchDir() / "settings";
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-    std::filesystem::create_directories(dir);
     const std::string path = (dir / "settings.json").string();
+    // A run leaves the saved file, its lock and at most one file set aside: those are removed by
+    // name; the whole folder is made afresh now and then, in case a run left anything else.
+    static unsigned runs = 0;
+    std::error_code ec;
+    if (runs++ % 1000 == 0) {
+        std::filesystem::remove_all(dir, ec);
+        std::filesystem::create_directories(dir);
+    } else {
+        std::filesystem::remove(path + ".corrupt-1", ec);
+    }
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
     StoredSettings::open(path);

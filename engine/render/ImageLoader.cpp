@@ -140,9 +140,10 @@ bool ImageLoader::declaredSize(const std::uint8_t* b, size_t n, bool svg, double
                             while (q < qEnd && (std::isspace(static_cast<unsigned char>(*q)) || *q == ',' || *q == '%')) ++q;
                             if (!svgNumber(q, qEnd, box[read])) break;
                         }
-                        if (read < 4) continue;
+                        // The rasteriser keeps the numbers a cut-short viewBox has: a third one is a width.
+                        if (read < 3) continue;
                         width = std::max(width, std::fabs(box[2]));
-                        height = std::max(height, std::fabs(box[3]));
+                        if (read == 4) height = std::max(height, std::fabs(box[3]));
                         any = true;
                     }
                 }
@@ -163,7 +164,9 @@ bool ImageLoader::declaredSize(const std::uint8_t* b, size_t n, bool svg, double
         height = b[8] | (b[9] << 8);
         // The decoder sizes the image by its first frame, which may be larger than the screen the
         // file claims. Walk the blocks as the decoder does (bytes that start no block are skipped)
-        // to that frame; a frame without pixels, which the decoder would pass over, is refused.
+        // to that frame; a frame without pixels, which the decoder would pass over, is refused. A
+        // frame whose code size is over 12 bits is skipped by the decoder, which then looks for
+        // another from the byte after that size: the walk goes on there too.
         size_t i = 13;
         if (b[10] & 0x80) i += 3u << ((b[10] & 7) + 1);
         while (i < n && b[i] != 0x3B) {
@@ -172,12 +175,16 @@ bool ImageLoader::declaredSize(const std::uint8_t* b, size_t n, bool svg, double
                 while (i < n && b[i] != 0) i += 1 + b[i];
                 ++i;
             } else if (b[i] == 0x2C) {
-                if (i + 9 > n) return false;
+                if (i + 10 > n) return false;
                 const double frameW = b[i + 5] | (b[i + 6] << 8), frameH = b[i + 7] | (b[i + 8] << 8);
                 if (frameW == 0 || frameH == 0) return false;
                 width = std::max(width, frameW);
                 height = std::max(height, frameH);
-                break;
+                size_t codeSize = i + 10;
+                if (b[i + 9] & 0x80) codeSize += 3u << ((b[i + 9] & 7) + 1);
+                if (codeSize >= n) return false;
+                if (b[codeSize] <= 12) break;
+                i = codeSize + 1;
             } else {
                 ++i;
             }

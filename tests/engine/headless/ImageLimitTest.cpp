@@ -24,6 +24,20 @@ std::vector<std::uint8_t> pngHeader(std::uint32_t w, std::uint32_t h) {
 
 std::vector<std::uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
 
+// A GIF of a 4x4 screen with a two-colour table and two frames of the given sizes, the first with
+// the given code size.
+std::vector<std::uint8_t> twoFrameGif(int firstCodeSize, int w1, int h1, int w2, int h2) {
+    std::vector<std::uint8_t> b = {'G', 'I', 'F', '8', '9', 'a', 4, 0, 4, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255};
+    const auto frame = [&](int w, int h, int codeSize) {
+        b.insert(b.end(), {',', 0, 0, 0, 0, std::uint8_t(w), std::uint8_t(w >> 8), std::uint8_t(h), std::uint8_t(h >> 8), 0,
+                           std::uint8_t(codeSize), 2, 0x44, 1, 0});
+    };
+    frame(w1, h1, firstCodeSize);
+    frame(w2, h2, 2);
+    b.push_back(';');
+    return b;
+}
+
 std::string svg(const std::string& attributes) {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + attributes +
            "><rect width=\"10\" height=\"10\" fill=\"red\"/></svg>";
@@ -57,6 +71,10 @@ TEST_F(ImageLimitTest, ImagesOverTheLimitAreRefusedBeforeDecoding) {
         {"an SVG that declares 30000 x 30000", bytesOf(svg("width=\"30000\" height=\"30000\"")), true, 0, 0},
         {"a small SVG asked for at 30000 wide", bytesOf(svg("width=\"10\" height=\"10\"")), true, 30000, 0},
         {"a small SVG asked for at 9000 tall", bytesOf(svg("width=\"10\" height=\"10\"")), true, 0, 9000},
+        // The decoder passes over a first frame with a 13-bit code size and takes the second.
+        {"a GIF whose first frame cannot be read and second is 9000 tall", twoFrameGif(13, 2, 2, 30, 9000), false, 0, 0},
+        // The rasteriser takes the last width (0 here) and then the third number of a cut-short viewBox.
+        {"an SVG whose three-number viewBox is 9010 wide", bytesOf(svg("width=\"20\" width=\"0\" height=\"8\" viewBox=\"0 0 9010\"")), true, 0, 0},
     };
     for (const Case& c : cases) {
         Log::Capture log;
@@ -69,6 +87,12 @@ TEST_F(ImageLimitTest, ImagesOverTheLimitAreRefusedBeforeDecoding) {
     auto t = ImageLoader::decode(small.data(), small.size(), true, 8192, 0, TextureFormat::Alpha8, "at the limit");
     ASSERT_NE(t, nullptr) << "expected an image at the limit decoded";
     EXPECT_EQ(t->width(), 8192) << "expected the width asked for";
+    // A first frame with a 12-bit code size is the one decoded, whatever follows it.
+    const auto gif = twoFrameGif(12, 2, 3, 30, 9000);
+    auto first = ImageLoader::decode(gif.data(), gif.size(), false, 0, 0, TextureFormat::RGBA8, "a readable first frame");
+    ASSERT_NE(first, nullptr) << "expected a GIF with a readable first frame decoded";
+    EXPECT_EQ(first->width(), 2) << "expected the first frame's width";
+    EXPECT_EQ(first->height(), 3) << "expected the first frame's height";
 }
 
 }  // namespace engine::test

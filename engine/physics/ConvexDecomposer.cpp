@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <deque>
-#include <unordered_map>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -55,7 +54,9 @@ bool locallyInside(const Node* a, const Node* b) {
 
 class Clipper {
 public:
-    explicit Clipper(std::vector<int>& out) : out_(out) {}
+    /// nodes must be empty with room for every node the call makes (points plus two per hole),
+    /// so that node addresses stay put.
+    Clipper(std::vector<Node>& nodes, std::vector<int>& out) : nodes_(nodes), out_(out) {}
 
     Node* ring(const std::vector<Vec2>& pts, int firstIndex) {
         Node* last = nullptr;
@@ -283,134 +284,240 @@ private:
         return filterPoints(bridge, bridge->next);
     }
 
-    std::deque<Node> nodes_;  // stable addresses
+    std::vector<Node>& nodes_;  // reserved in advance: addresses are stable
     std::vector<int>& out_;
 };
 
 // ---------------------------------------------------------------- merging
-
-std::uint64_t edgeKey(int a, int b) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
-}
 
 double turn(Vec2 a, Vec2 b, Vec2 c) {
     return (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - b.y) -
            (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - b.x);
 }
 
-// Greedy merging of neighbouring convex pieces across shared edges.
-std::vector<std::vector<int>> mergeConvex(const std::vector<Vec2>& pts, const std::vector<int>& tris, int maxVertices) {
-    std::vector<std::vector<int>> polys;
-    for (size_t t = 0; t + 2 < tris.size(); t += 3) {
-        const int a = tris[t], b = tris[t + 1], c = tris[t + 2];
-        if (a == b || b == c || a == c) continue;
-        if (turn(pts[a], pts[b], pts[c]) <= 0.0) continue;  // flat or inverted
-        polys.push_back({a, b, c});
+bool usableTriangle(const Vec2* pts, int a, int b, int c) {
+    return a != b && b != c && a != c && turn(pts[a], pts[b], pts[c]) > 0.0;  // not flat or inverted
+}
+
+// A convex piece being merged: indices into the points, at most b2_maxPolygonVertices of them.
+struct Poly {
+    int v[b2_maxPolygonVertices];
+    int n = 0;
+    bool dead = false;
+};
+
+// Which piece owns each directed edge: per start vertex a short list of (end vertex, owner).
+// Adding an edge that is owned already hands it to the new piece; removing one only removes it
+// from the piece that owns it (a degenerate triangulation may use an edge twice).
+class EdgeOwners {
+public:
+    void reset(size_t vertices) {
+        head_.assign(vertices, -1);
+        entries_.clear();
     }
-    std::vector<bool> dead(polys.size(), false);
-    std::unordered_map<std::uint64_t, int> owner;
-    owner.reserve(polys.size() * 3);
+    void add(int a, int b, int p) {
+        if (Entry* e = find(a, b)) {
+            e->owner = p;
+            return;
+        }
+        entries_.push_back({b, p, head_[static_cast<size_t>(a)]});
+        head_[static_cast<size_t>(a)] = static_cast<int>(entries_.size()) - 1;
+    }
+    void remove(int a, int b, int p) {
+        if (Entry* e = find(a, b); e && e->owner == p) e->owner = -1;
+    }
+    int owner(int a, int b) {
+        const Entry* e = find(a, b);
+        return e ? e->owner : -1;
+    }
+
+private:
+    struct Entry {
+        int to;
+        int owner;  // -1: not owned
+        int next;
+    };
+    Entry* find(int a, int b) {
+        for (int i = head_[static_cast<size_t>(a)]; i >= 0; i = entries_[static_cast<size_t>(i)].next)
+            if (entries_[static_cast<size_t>(i)].to == b) return &entries_[static_cast<size_t>(i)];
+        return nullptr;
+    }
+    std::vector<int> head_;
+    std::vector<Entry> entries_;
+};
+
+// Buffers kept between calls: decomposing runs for every rebuilt block and moving body.
+struct Scratch {
+    std::vector<Node> nodes;
+    std::vector<Node*> holeRings;
+    std::vector<Poly> polys;
+    EdgeOwners owners;
+    std::vector<const std::vector<Vec2>*> holes;
+    std::vector<Vec2> all;
+    std::vector<int> tris;
+    std::vector<size_t> triStart;  // per outer loop: its first index in all and tris
+    std::vector<size_t> pointStart;
+    std::vector<int> outers;
+};
+
+Scratch& scratch() {
+    thread_local Scratch s;
+    return s;
+}
+
+// Greedy merging of neighbouring convex pieces across shared edges; appends the pieces (as
+// points) to `out`.
+void mergeConvex(const Vec2* pts, size_t pointCount, const int* tris, size_t triCount, int maxVertices,
+                 std::vector<Poly>& polys, EdgeOwners& owners, std::vector<std::vector<Vec2>>& out) {
+    polys.clear();
+    for (size_t t = 0; t + 2 < triCount; t += 3) {
+        const int a = tris[t], b = tris[t + 1], c = tris[t + 2];
+        if (!usableTriangle(pts, a, b, c)) continue;
+        Poly& p = polys.emplace_back();
+        p.v[0] = a;
+        p.v[1] = b;
+        p.v[2] = c;
+        p.n = 3;
+    }
+    owners.reset(pointCount);
     auto own = [&](int p, bool add) {
-        const auto& v = polys[p];
-        for (size_t i = 0; i < v.size(); ++i) {
-            const std::uint64_t k = edgeKey(v[i], v[(i + 1) % v.size()]);
-            if (add) {
-                owner[k] = p;
-            } else if (auto it = owner.find(k); it != owner.end() && it->second == p) {
-                owner.erase(it);
-            }
+        const Poly& v = polys[static_cast<size_t>(p)];
+        for (int i = 0; i < v.n; ++i) {
+            const int a = v.v[i], b = v.v[(i + 1) % v.n];
+            if (add)
+                owners.add(a, b, p);
+            else
+                owners.remove(a, b, p);
         }
     };
     for (size_t p = 0; p < polys.size(); ++p) own(static_cast<int>(p), true);
 
-    std::vector<int> merged;
+    int merged[2 * b2_maxPolygonVertices];
     for (size_t p = 0; p < polys.size(); ++p) {
-        if (dead[p]) continue;
+        if (polys[p].dead) continue;
         for (bool again = true; again;) {
             again = false;
-            const std::vector<int>& pv = polys[p];
-            const size_t pn = pv.size();
-            for (size_t i = 0; i < pn && !again; ++i) {
-                const int a = pv[i], b = pv[(i + 1) % pn];
-                auto it = owner.find(edgeKey(b, a));
-                if (it == owner.end()) continue;
-                const int q = it->second;
-                if (q == static_cast<int>(p) || dead[q]) continue;
-                const std::vector<int>& qv = polys[q];
-                const size_t qn = qv.size();
-                if (static_cast<int>(pn + qn) - 2 > maxVertices) continue;
-                size_t j = 0;
-                while (j < qn && !(qv[j] == b && qv[(j + 1) % qn] == a)) ++j;
+            const Poly& pv = polys[p];
+            const int pn = pv.n;
+            for (int i = 0; i < pn && !again; ++i) {
+                const int a = pv.v[i], b = pv.v[(i + 1) % pn];
+                const int q = owners.owner(b, a);
+                if (q < 0) continue;
+                if (q == static_cast<int>(p) || polys[static_cast<size_t>(q)].dead) continue;
+                const Poly& qv = polys[static_cast<size_t>(q)];
+                const int qn = qv.n;
+                if (pn + qn - 2 > maxVertices) continue;
+                int j = 0;
+                while (j < qn && !(qv.v[j] == b && qv.v[(j + 1) % qn] == a)) ++j;
                 if (j == qn) continue;
                 // p from b round to a, then q's vertices strictly between a and b.
-                merged.clear();
-                for (size_t k = 0; k < pn; ++k) merged.push_back(pv[(i + 1 + k) % pn]);
-                for (size_t k = 2; k < qn; ++k) merged.push_back(qv[(j + k) % qn]);
-                const size_t mn = merged.size();
-                const size_t ia = pn - 1;  // position of a
-                const size_t ib = 0;       // position of b
+                int mn = 0;
+                for (int k = 0; k < pn; ++k) merged[mn++] = pv.v[(i + 1 + k) % pn];
+                for (int k = 2; k < qn; ++k) merged[mn++] = qv.v[(j + k) % qn];
+                const int ia = pn - 1;  // position of a
+                const int ib = 0;       // position of b
                 const bool convexA = turn(pts[merged[ia - 1]], pts[merged[ia]], pts[merged[(ia + 1) % mn]]) >= 0.0;
                 const bool convexB = turn(pts[merged[mn - 1]], pts[merged[ib]], pts[merged[ib + 1]]) >= 0.0;
                 if (!convexA || !convexB) continue;
                 own(static_cast<int>(p), false);
                 own(q, false);
-                dead[q] = true;
-                polys[p] = merged;
+                polys[static_cast<size_t>(q)].dead = true;
+                Poly& target = polys[p];
+                std::copy(merged, merged + mn, target.v);
+                target.n = mn;
                 own(static_cast<int>(p), true);
                 again = true;
             }
         }
     }
-    std::vector<std::vector<int>> out;
-    for (size_t p = 0; p < polys.size(); ++p)
-        if (!dead[p]) out.push_back(std::move(polys[p]));
-    return out;
+    for (const Poly& p : polys) {
+        if (p.dead) continue;
+        std::vector<Vec2>& piece = out.emplace_back();
+        piece.reserve(static_cast<size_t>(p.n));
+        for (int k = 0; k < p.n; ++k) piece.push_back(pts[static_cast<size_t>(p.v[k])]);
+    }
+}
+
+void triangulateInto(Scratch& s, const std::vector<Vec2>& outer, const std::vector<const std::vector<Vec2>*>& holes,
+                     std::vector<int>& triangles) {
+    if (outer.size() < 3) return;
+    size_t room = outer.size();
+    for (const std::vector<Vec2>* h : holes)
+        if (h && h->size() >= 3) room += h->size() + 2;  // a bridge copies two nodes
+    s.nodes.clear();
+    s.nodes.reserve(room);
+    Clipper clipper(s.nodes, triangles);
+    Node* ring = clipper.ring(outer, 0);
+    int next = static_cast<int>(outer.size());
+    s.holeRings.clear();
+    for (const std::vector<Vec2>* h : holes) {
+        if (!h || h->size() < 3) continue;
+        s.holeRings.push_back(clipper.ring(*h, next));
+        next += static_cast<int>(h->size());
+    }
+    if (!s.holeRings.empty()) ring = clipper.eliminateHoles(ring, s.holeRings);
+    clipper.clip(ring);
 }
 
 }  // namespace
 
 void ConvexDecomposer::triangulate(const std::vector<Vec2>& outer, const std::vector<const std::vector<Vec2>*>& holes,
                                    std::vector<int>& triangles) {
-    if (outer.size() < 3) return;
-    Clipper clipper(triangles);
-    Node* ring = clipper.ring(outer, 0);
-    int next = static_cast<int>(outer.size());
-    std::vector<Node*> holeRings;
-    for (const std::vector<Vec2>* h : holes) {
-        if (!h || h->size() < 3) continue;
-        holeRings.push_back(clipper.ring(*h, next));
-        next += static_cast<int>(h->size());
-    }
-    if (!holeRings.empty()) ring = clipper.eliminateHoles(ring, holeRings);
-    clipper.clip(ring);
+    triangulateInto(scratch(), outer, holes, triangles);
 }
 
 std::vector<std::vector<Vec2>> ConvexDecomposer::decompose(const std::vector<std::vector<Vec2>>& loops,
                                                            const std::vector<int>& depth,
                                                            const std::vector<int>& parent, int maxVertices) {
     std::vector<std::vector<Vec2>> pieces;
+    decompose(loops, depth, parent, pieces, std::numeric_limits<size_t>::max(), maxVertices);
+    return pieces;
+}
+
+bool ConvexDecomposer::decompose(const std::vector<std::vector<Vec2>>& loops, const std::vector<int>& depth,
+                                 const std::vector<int>& parent, std::vector<std::vector<Vec2>>& pieces,
+                                 size_t maxPieces, int maxVertices) {
     maxVertices = std::clamp(maxVertices, 3, static_cast<int>(b2_maxPolygonVertices));
-    std::vector<const std::vector<Vec2>*> holes;
-    std::vector<Vec2> all;
-    std::vector<int> tris;
+    Scratch& s = scratch();
+    // Every outer loop is triangulated first: its usable triangles give a lower bound on its
+    // pieces (a piece merged from k triangles has k + 2 corners), so a body that cannot stay
+    // within maxPieces is known before any merging.
+    s.all.clear();
+    s.tris.clear();
+    s.outers.clear();
+    s.pointStart.clear();
+    s.triStart.clear();
+    size_t atLeast = 0;
     for (size_t o = 0; o < loops.size(); ++o) {
         if (depth[o] % 2 != 0 || loops[o].size() < 3) continue;
-        holes.clear();
-        all = loops[o];
+        s.holes.clear();
+        const size_t first = s.all.size();
+        const size_t firstTri = s.tris.size();
+        s.all.insert(s.all.end(), loops[o].begin(), loops[o].end());
         for (size_t h = 0; h < loops.size(); ++h)
             if (parent[h] == static_cast<int>(o) && depth[h] == depth[o] + 1 && loops[h].size() >= 3) {
-                holes.push_back(&loops[h]);
-                all.insert(all.end(), loops[h].begin(), loops[h].end());
+                s.holes.push_back(&loops[h]);
+                s.all.insert(s.all.end(), loops[h].begin(), loops[h].end());
             }
-        tris.clear();
-        triangulate(loops[o], holes, tris);
-        for (const std::vector<int>& poly : mergeConvex(all, tris, maxVertices)) {
-            std::vector<Vec2>& piece = pieces.emplace_back();
-            piece.reserve(poly.size());
-            for (int i : poly) piece.push_back(all[static_cast<size_t>(i)]);
-        }
+        triangulateInto(s, loops[o], s.holes, s.tris);
+        s.outers.push_back(static_cast<int>(o));
+        s.pointStart.push_back(first);
+        s.triStart.push_back(firstTri);
+        size_t usable = 0;
+        for (size_t t = firstTri; t + 2 < s.tris.size(); t += 3)
+            if (usableTriangle(s.all.data() + first, s.tris[t], s.tris[t + 1], s.tris[t + 2])) ++usable;
+        atLeast += (usable + static_cast<size_t>(maxVertices) - 3) / static_cast<size_t>(maxVertices - 2);
+        if (atLeast > maxPieces) return false;
     }
-    return pieces;
+    for (size_t k = 0; k < s.outers.size(); ++k) {
+        const size_t first = s.pointStart[k];
+        const size_t last = k + 1 < s.outers.size() ? s.pointStart[k + 1] : s.all.size();
+        const size_t firstTri = s.triStart[k];
+        const size_t lastTri = k + 1 < s.outers.size() ? s.triStart[k + 1] : s.tris.size();
+        mergeConvex(s.all.data() + first, last - first, s.tris.data() + firstTri, lastTri - firstTri, maxVertices, s.polys, s.owners, pieces);
+        if (pieces.size() > maxPieces) return false;
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // merged while the union stays convex and within the vertex limit. Self-touching or
 // self-crossing input never stalls: when no ear can be found the clipper falls back to cruder
 // cuts, so the output may then overlap but the call always ends.
+#include <cstddef>
 #include <vector>
 
 #include <box2d/box2d.h>
@@ -21,6 +22,12 @@ public:
                                                     const std::vector<int>& depth,
                                                     const std::vector<int>& parent,
                                                     int maxVertices = b2_maxPolygonVertices);
+
+    /// As above, appending to `pieces`; stops and returns false as soon as it is clear that the
+    /// loops make more than maxPieces pieces (`pieces` then holds an unfinished part of them).
+    static bool decompose(const std::vector<std::vector<Vec2>>& loops, const std::vector<int>& depth,
+                          const std::vector<int>& parent, std::vector<std::vector<Vec2>>& pieces, size_t maxPieces,
+                          int maxVertices = b2_maxPolygonVertices);
 
     /// Triangulates one outer loop with its holes; appends index triples into the concatenation
     /// outer + holes[0] + holes[1] + ... to `triangles`.

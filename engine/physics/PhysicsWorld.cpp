@@ -349,15 +349,20 @@ void PhysicsWorld::shapePiece(BodyAnchor& a) {
     if (points <= 1024) {
         std::vector<std::vector<std::vector<Vec2>>> exact(members.size());
         size_t total = 0;
+        std::vector<int> depth, parent;
         for (size_t i = 0; i < members.size() && total <= kExactParts; ++i) {
             const ColliderGeometry& g = members[i]->built_;
-            std::vector<int> depth, parent;
-            Outline::nesting(g.paths, depth, parent);
             if (g.paths.size() == 1 && g.paths[0].size() <= static_cast<size_t>(b2_maxPolygonVertices) &&
-                Outline::isConvex(g.paths[0]))
+                Outline::isConvex(g.paths[0])) {
                 exact[i].push_back(g.paths[0]);
-            else
-                exact[i] = ConvexDecomposer::decompose(g.paths, depth, parent);
+            } else {
+                Outline::nesting(g.paths, depth, parent);
+                // Decomposing stops once the body is sure to pass kExactParts: it is shaped then.
+                if (!ConvexDecomposer::decompose(g.paths, depth, parent, exact[i], kExactParts - total)) {
+                    total = kExactParts + 1;
+                    break;
+                }
+            }
             total += exact[i].size();
         }
         if (total <= kExactParts) {

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/physics/Outline.h"
-#include "engine/physics/ShapeFactory.h"
 
 namespace engine {
 namespace {
@@ -67,20 +66,58 @@ void clipToBox(const std::vector<Vec2>& loop, const Box& b, std::vector<Vec2>& o
 
 double hullArea(const std::vector<Vec2>& hull) { return hull.size() >= 3 ? Outline::signedArea(hull) : 0.0; }
 
-Cell makeCell(const Box& box, const std::vector<Clipped>& from) {
+double cross(Vec2 o, Vec2 a, Vec2 b) {
+    return (static_cast<double>(a.x) - o.x) * (static_cast<double>(b.y) - o.y) -
+           (static_cast<double>(a.y) - o.y) * (static_cast<double>(b.x) - o.x);
+}
+
+// The convex hull of pts (sorted in place), counter-clockwise with collinear points left out;
+// empty below three corners. The same as ShapeFactory::strictHull with no tolerance, without its
+// working copies.
+std::vector<Vec2> hullOf(std::vector<Vec2>& pts) {
+    std::sort(pts.begin(), pts.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+    if (pts.size() < 3) return {};
+    thread_local std::vector<Vec2> chain;
+    chain.resize(2 * pts.size());
+    size_t k = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        while (k >= 2 && cross(chain[k - 2], chain[k - 1], pts[i]) <= 0.0) --k;
+        chain[k++] = pts[i];
+    }
+    for (size_t i = pts.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && cross(chain[k - 2], chain[k - 1], pts[i]) <= 0.0) --k;
+        chain[k++] = pts[i];
+    }
+    if (k < 4) return {};  // fewer than three corners
+    return std::vector<Vec2>(chain.begin(), chain.begin() + static_cast<long>(k - 1));
+}
+
+// A cell of `box` with the loops of `from` clipped to it; `loop(i)` gives the i-th loop's
+// points and owner.
+template <class LoopAt>
+Cell makeCell(const Box& box, size_t count, LoopAt loop) {
     Cell c;
     c.box = box;
-    std::vector<Vec2> out, scratch, all;
-    for (const Clipped& l : from) {
-        clipToBox(l.points, box, out, scratch);
+    // Clipping buffers kept between calls: a body is split into up to 128 cells at each shaping.
+    thread_local std::vector<Vec2> out, scratch, all;
+    all.clear();
+    c.loops.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const auto [points, owner] = loop(i);
+        clipToBox(*points, box, out, scratch);
         if (out.size() < 3) continue;
         c.solid += Outline::signedArea(out);
         all.insert(all.end(), out.begin(), out.end());
-        c.loops.push_back({out, l.owner});
+        c.loops.push_back({out, owner});
     }
-    if (all.size() >= 3) c.hull = ShapeFactory::strictHull(all.data(), static_cast<int>(all.size()), 0.0);
+    if (all.size() >= 3) c.hull = hullOf(all);
     c.misfit = hullArea(c.hull) - std::max(c.solid, 0.0);
     return c;
+}
+
+Cell makeCell(const Box& box, const std::vector<Clipped>& from) {
+    return makeCell(box, from.size(), [&](size_t i) { return std::pair(&from[i].points, from[i].owner); });
 }
 
 // The loop owner with the most solid in the cell.
@@ -121,7 +158,7 @@ void PieceShaper::reduceHull(std::vector<Vec2>& hull, int maxVertices) {
 
 std::vector<PieceShaper::Part> PieceShaper::shape(const std::vector<Loop>& loops, int maxParts, double tolerance) {
     maxParts = std::clamp(maxParts, 1, 64);
-    std::vector<Clipped> source;
+    std::vector<const Loop*> source;
     Box all{1e30, 1e30, -1e30, -1e30};
     for (const Loop& l : loops) {
         if (!l.points || l.points->size() < 3) continue;
@@ -131,12 +168,12 @@ std::vector<PieceShaper::Part> PieceShaper::shape(const std::vector<Loop>& loops
             all.x1 = std::max(all.x1, static_cast<double>(p.x));
             all.y1 = std::max(all.y1, static_cast<double>(p.y));
         }
-        source.push_back({*l.points, l.owner});
+        source.push_back(&l);
     }
     std::vector<Part> parts;
     if (source.empty()) return parts;
     std::vector<Cell> cells;
-    cells.push_back(makeCell(all, source));
+    cells.push_back(makeCell(all, source.size(), [&](size_t i) { return std::pair(source[i]->points, source[i]->owner); }));
     const double total = std::max(cells[0].solid, 0.0);
     if (!(total > Outline::kMinArea)) return parts;
     const double allowed = tolerance * total;

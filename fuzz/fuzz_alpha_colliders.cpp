@@ -26,6 +26,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzWorld.h"
 #include "toolkit/colliders/Quarn_ColliderBuilder.h"
 #include "toolkit/colliders/Quarn_EdgeSpriteCollider.h"
 #include "toolkit/colliders/Quarn_PolygonSpriteCollider.h"
@@ -40,18 +41,6 @@ using Form = Quarn_ColliderBuilder::OutlineForm;
 
 /// Most collider blocks one run makes.
 constexpr int kMaxCells = 16;
-
-void resetWorld() {
-    engine::Scene::resetAll();
-    engine::Physics::reset();
-    engine::FrameLoop::reset();
-    Quarn_ColliderBuilder::Reset();
-    Quarn_Destructible::Destructibles.clear();
-    Quarn_Destructible::DestructiblesCopy.clear();
-    Quarn_DestructibleSprite::DestructibleSprites.clear();
-    engine::AssetStore::collect();
-    engine::AssetStore::clearCache();
-}
 
 bool finite(engine::Vec3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
@@ -76,7 +65,7 @@ template <class C>
 void buildAndStep(const std::vector<std::uint8_t>& first, const std::vector<std::uint8_t>& second, int w, int h,
                   float ppu, bool dynamic, int cellChoice, float detail, bool binary, bool changeAfterCreation,
                   bool stepBeforeChange) {
-    resetWorld();
+    fuzzsupport::resetWorld();
     engine::Physics::install();
     engine::Physics::settings().velocityIterations = 2;
     engine::Physics::settings().positionIterations = 1;
@@ -121,7 +110,7 @@ void buildAndStep(const std::vector<std::uint8_t>& first, const std::vector<std:
 
     fuzzsupport::expect(finite(terrain->transform().position()), "the terrain keeps a finite position");
     fuzzsupport::expect(finite(box->transform().position()), "a falling box keeps a finite position");
-    resetWorld();
+    fuzzsupport::resetWorld();
 }
 
 }  // namespace

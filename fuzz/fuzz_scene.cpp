@@ -16,26 +16,8 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RegisterRenderTypes.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzWorld.h"
 #include "toolkit/ToolkitTypes.h"
-#include "toolkit/colliders/Quarn_ColliderBuilder.h"
-#include "toolkit/core/Quarn_Destructible.h"
-#include "toolkit/core/Quarn_DestructibleSprite.h"
-
-namespace {
-
-void resetWorld() {
-    engine::Scene::resetAll();
-    engine::Physics::reset();
-    engine::FrameLoop::reset();
-    Quarn_ColliderBuilder::Reset();
-    Quarn_Destructible::Destructibles.clear();
-    Quarn_Destructible::DestructiblesCopy.clear();
-    Quarn_DestructibleSprite::DestructibleSprites.clear();
-    engine::AssetStore::collect();
-    engine::AssetStore::clearCache();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::filesystem::path root = [] {
@@ -59,12 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rest = cut == std::string_view::npos ? std::string_view{} : rest.substr(cut + 4);
     }
 
-    resetWorld();
+    fuzzsupport::resetWorld();
     engine::Physics::install();
     engine::Scene::active().loadNow("Fuzz");
     engine::FrameLoop::runFrame(0.02f);
     engine::FrameLoop::runFrame(0.02f);
-    resetWorld();
+    fuzzsupport::resetWorld();
     fuzzsupport::expect(engine::Scene::active().roots().empty() && engine::Scene::templates().roots().empty(),
                         "a closed scene and template store hold no object");
     return 0;

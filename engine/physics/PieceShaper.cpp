@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/Outline.h"
+#include "engine/physics/ShapeFactory.h"
 
 namespace engine {
 namespace {
@@ -66,33 +67,6 @@ void clipToBox(const std::vector<Vec2>& loop, const Box& b, std::vector<Vec2>& o
 
 double hullArea(const std::vector<Vec2>& hull) { return hull.size() >= 3 ? Outline::signedArea(hull) : 0.0; }
 
-double cross(Vec2 o, Vec2 a, Vec2 b) {
-    return (static_cast<double>(a.x) - o.x) * (static_cast<double>(b.y) - o.y) -
-           (static_cast<double>(a.y) - o.y) * (static_cast<double>(b.x) - o.x);
-}
-
-// The convex hull of pts (sorted in place), counter-clockwise with collinear points left out;
-// empty below three corners. The same as ShapeFactory::strictHull with no tolerance, without its
-// working copies.
-std::vector<Vec2> hullOf(std::vector<Vec2>& pts) {
-    std::sort(pts.begin(), pts.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
-    if (pts.size() < 3) return {};
-    thread_local std::vector<Vec2> chain;
-    chain.resize(2 * pts.size());
-    size_t k = 0;
-    for (size_t i = 0; i < pts.size(); ++i) {
-        while (k >= 2 && cross(chain[k - 2], chain[k - 1], pts[i]) <= 0.0) --k;
-        chain[k++] = pts[i];
-    }
-    for (size_t i = pts.size() - 1, lower = k + 1; i-- > 0;) {
-        while (k >= lower && cross(chain[k - 2], chain[k - 1], pts[i]) <= 0.0) --k;
-        chain[k++] = pts[i];
-    }
-    if (k < 4) return {};  // fewer than three corners
-    return std::vector<Vec2>(chain.begin(), chain.begin() + static_cast<long>(k - 1));
-}
-
 // A cell of `box` with the loops of `from` clipped to it; `loop(i)` gives the i-th loop's
 // points and owner.
 template <class LoopAt>
@@ -111,7 +85,11 @@ Cell makeCell(const Box& box, size_t count, LoopAt loop) {
         all.insert(all.end(), out.begin(), out.end());
         c.loops.push_back({out, owner});
     }
-    if (all.size() >= 3) c.hull = hullOf(all);
+    if (all.size() >= 3) {
+        thread_local std::vector<Vec2> hull;
+        ShapeFactory::hullInPlace(all, hull);
+        c.hull.assign(hull.begin(), hull.end());
+    }
     c.misfit = hullArea(c.hull) - std::max(c.solid, 0.0);
     return c;
 }

@@ -21,13 +21,13 @@ double distance(Vec2 a, Vec2 b) {
 
 }  // namespace
 
-std::vector<Vec2> ShapeFactory::strictHull(const Vec2* points, int count, double tolerance) {
-    std::vector<Vec2> pts(points, points + count);
+void ShapeFactory::hullInPlace(std::vector<Vec2>& pts, std::vector<Vec2>& hull) {
     std::sort(pts.begin(), pts.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
-    if (pts.size() < 3) return {};
+    hull.clear();
+    if (pts.size() < 3) return;
     // Andrew's monotone chain; collinear points are left out.
-    std::vector<Vec2> hull(2 * pts.size());
+    hull.resize(2 * pts.size());
     size_t k = 0;
     for (size_t i = 0; i < pts.size(); ++i) {
         while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0.0) --k;
@@ -37,7 +37,13 @@ std::vector<Vec2> ShapeFactory::strictHull(const Vec2* points, int count, double
         while (k >= lower && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0.0) --k;
         hull[k++] = pts[i];
     }
-    hull.resize(k > 0 ? k - 1 : 0);
+    hull.resize(k >= 4 ? k - 1 : 0);
+}
+
+std::vector<Vec2> ShapeFactory::strictHull(const Vec2* points, int count, double tolerance) {
+    std::vector<Vec2> pts(points, points + count);
+    std::vector<Vec2> hull;
+    hullInPlace(pts, hull);
     // Drop vertices that barely bend the outline: float rounding inside Box2D could otherwise
     // see them on the wrong side and wrap the hull differently.
     for (bool changed = true; changed && hull.size() >= 3;) {

@@ -25,6 +25,10 @@ public:
     /// Convex hull of the points in counter-clockwise order, in double precision, with points that
     /// lie within `tolerance` of the line through their neighbours removed.
     static std::vector<Vec2> strictHull(const Vec2* points, int count, double tolerance);
+    /// Convex hull of `pts` in counter-clockwise order with collinear points left out, written to
+    /// `hull` (empty below three corners). `pts` is sorted and made unique in place; both buffers
+    /// may be kept by the caller between calls.
+    static void hullInPlace(std::vector<Vec2>& pts, std::vector<Vec2>& hull);
 };
 
 }  // namespace engine

@@ -151,6 +151,10 @@ bool Display::create(const DisplayOptions& o) {
     IMG_Init(IMG_INIT_PNG);
     refreshSizes();
     Input::setScreenSize(s.width, s.height);
+    // The driver's first draws and first swap cost a hundred milliseconds on software renderers;
+    // pay them now, while the window is still empty, instead of in the first frame.
+    s.gl->prepare(s.drawableW, s.drawableH);
+    present();
     return true;
 }
 

@@ -166,6 +166,50 @@ void GlDevice::present(int windowWidth, int windowHeight) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
 }
 
+void GlDevice::prepare(int width, int height) {
+    beginFrame(width, height);
+    clear(Color{0.0f, 0.0f, 0.0f, 1.0f});
+    // Software drivers compile a variant of each program for the state it is drawn with (the
+    // texture formats and filters bound); one draw of each pair builds them.
+    const std::uint8_t texel[4] = {255, 255, 255, 0};
+    GLuint textures[4] = {};
+    glGenTextures(4, textures);
+    for (int i = 0; i < 4; ++i) {
+        glBindTexture(GL_TEXTURE_2D, textures[i]);
+        const bool alpha = i >= 2;
+        glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, 1, 1, 0, alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
+                     texel);
+        if (alpha) {
+            const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        }
+        const GLint filter = i % 2 == 0 ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    const Vertex triangle[3] = {{{-1.0f, -1.0f, 0.0f}, {0.0f, 0.0f}, {255, 255, 255, 0}},
+                                {{1.0f, -1.0f, 0.0f}, {1.0f, 0.0f}, {255, 255, 255, 0}},
+                                {{-1.0f, 1.0f, 0.0f}, {0.0f, 1.0f}, {255, 255, 255, 0}}};
+    static const std::string mainTex = "_MainTex", alphaTex = "_AlphaTex";
+    for (const Shader* shader : {&Shader::spriteDefault(), &Shader::alphaMask()}) {
+        for (int main = 0; main < 2; ++main) {
+            for (int mask = 2; mask < 4; ++mask) {
+                const ShaderValue values[2] = {{&mainTex, PropertyKind::Texture, Vec4(0.0f), textures[main]},
+                                               {&alphaTex, PropertyKind::Texture, Vec4(0.0f), textures[mask]}};
+                DrawCommand command;
+                command.shader = shader;
+                command.vertices = triangle;
+                command.values = std::span<const ShaderValue>(values, shader->hasProperty(alphaTex) ? 2 : 1);
+                doDraw(command);
+                if (!shader->hasProperty(alphaTex)) break;
+            }
+        }
+    }
+    glDeleteTextures(4, textures);
+}
+
 GlDevice::Program* GlDevice::program(const Shader& shader) {
     if (auto it = programs_.find(&shader); it != programs_.end()) return &it->second;
     if (failed_.count(&shader)) return nullptr;

@@ -33,6 +33,11 @@ public:
 
     /// Copies the frame target to the window's framebuffer of this size (scaled when it differs).
     void present(int windowWidth, int windowHeight);
+    /// Does the driver's one-time work before the first frame, so that it does not stall it: makes
+    /// the frame target at this size, builds the built-in shaders and draws once with each, in the
+    /// texture formats and filters sprites use (transparent, onto a cleared target, uncounted).
+    /// The caller presents the target once afterwards.
+    void prepare(int width, int height);
 
 protected:
     void doUpload(DeviceTexture texture, int width, int firstRow, int rowCount, TextureFormat format,

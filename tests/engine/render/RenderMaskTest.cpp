@@ -105,3 +105,34 @@ TEST_F(RenderMaskTest, MaskMultipliesTheSpritesOwnAlpha) {
 }
 
 }  // namespace engine::test
+
+namespace engine::test {
+
+// A split-off piece keeps its whole sprite and masks all but its part away: only the part's
+// rectangle is drawn, with every pixel inside it as before, and nothing when the mask misses the
+// sprite.
+TEST_F(RenderMaskTest, OnlyTheMasksRectangleIsDrawn) {
+    // The mask covers the sprite's upper-right quarter: u and v from 0.5 to 1.
+    maskedSprite([](int) { return 255; }, {2, 2, 0, 0}, {0.5f, 0.5f, 0, 0}, 1.0f);
+    frame();
+    struct Probe {
+        float u, v;
+        bool shown;
+    };
+    const Probe probes[] = {{0.52f, 0.52f, true}, {0.98f, 0.98f, true}, {0.75f, 0.6f, true},
+                            {0.48f, 0.75f, false}, {0.75f, 0.48f, false}, {0.25f, 0.25f, false}};
+    for (const Probe& p : probes) {
+        const Pixel32 px = pixel(110 + static_cast<int>(p.u * 100.0f), 70 + static_cast<int>(p.v * 100.0f));
+        EXPECT_TRUE(near(px, p.shown ? kWhite : kBackground))
+            << "expected " << (p.shown ? "the sprite" : "background") << " at u=" << p.u << " v=" << p.v << ", got "
+            << str(px);
+    }
+
+    Scene::resetAll();
+    maskedSprite([](int) { return 255; }, {1, 1, 0, 0}, {1.5f, 0, 0, 0}, 1.0f);
+    Display::device().stats() = {};
+    frame();
+    EXPECT_EQ(Display::device().stats().drawCalls, 0) << "expected no draw for a mask that misses the sprite";
+}
+
+}  // namespace engine::test

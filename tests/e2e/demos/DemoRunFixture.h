@@ -56,13 +56,7 @@ protected:
         engine::ImmediateUi::reset();
         engine::Time::setTimeScale(1.0f);
         engine::AssetStore::collect();
-        Quarn_Destructible::Destructibles.clear();
-        Quarn_Destructible::DestructiblesCopy.clear();
-        Quarn_DestructibleSprite::DestructibleSprites.clear();
-        Quarn_AlphaTex::Load(std::vector<std::uint8_t>{}, 0, 0);
-        Quarn_Splittable::ResetStatics();
-        Quarn_Helper::stealthSetObject.reset();
-        Quarn_Helper::stealthSetFlags = 0;
+        resetToolkitState();
     }
 
     engine::Scene& scene() { return engine::Scene::active(); }

@@ -38,15 +38,7 @@ public:
     engine::Mat4 WorldToPixelMatrix() override { return engine::Mat4(1.0f); }
 };
 
-inline void ResetSampleStatics() {
-    Quarn_Destructible::Destructibles.clear();
-    Quarn_Destructible::DestructiblesCopy.clear();
-    Quarn_DestructibleSprite::DestructibleSprites.clear();
-    Quarn_AlphaTex::Load(std::vector<std::uint8_t>{}, 0, 0);
-    Quarn_Splittable::ResetStatics();
-    Quarn_Helper::stealthSetObject.reset();
-    Quarn_Helper::stealthSetFlags = 0;
-}
+inline void ResetSampleStatics() { resetToolkitState(); }
 
 class SamplesFixture : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <typeindex>
 
@@ -14,6 +15,11 @@ namespace {
 Animator::FrameSink& defaultSink() {
     static Animator::FrameSink sink;
     return sink;
+}
+
+Animator::FramePreloader& defaultPreloader() {
+    static Animator::FramePreloader preloader;
+    return preloader;
 }
 
 /// The event's value in the type the receiving method takes (a missing value gives that type's zero).
@@ -52,6 +58,8 @@ void Animator::describe(TypeBuilder<Animator>& t) {
 }
 
 void Animator::setDefaultFrameSink(FrameSink sink) { defaultSink() = std::move(sink); }
+
+void Animator::setDefaultFramePreloader(FramePreloader preloader) { defaultPreloader() = std::move(preloader); }
 
 const AnimatorState* Animator::findState(const std::string& name) const {
     for (const AnimatorState& s : states)
@@ -163,6 +171,15 @@ void Animator::show() {
 }
 
 void Animator::OnStart() {
+    if (!sink_ && defaultPreloader()) {
+        std::vector<const AnimationClip*> done;
+        for (const AnimatorState& s : states) {
+            const AnimationClip* clip = s.clip.get();
+            if (!clip || std::find(done.begin(), done.end(), clip) != done.end()) continue;
+            done.push_back(clip);
+            defaultPreloader()(*clip);
+        }
+    }
     if (!current_.empty() || states.empty()) return;
     play(defaultState.empty() ? states.front().name : defaultState);
 }

@@ -61,6 +61,11 @@ public:
     void setFrameSink(FrameSink sink) { sink_ = std::move(sink); }
     /// How frames reach sprite renderers when no sink is set (installed by the render layer).
     static void setDefaultFrameSink(FrameSink sink);
+    /// Readies every frame of a clip when an animator without a sink of its own starts (installed
+    /// by the render layer: it loads the frames' sprites), so that no frame's first showing stalls
+    /// a frame of the game later on.
+    using FramePreloader = std::function<void(const AnimationClip&)>;
+    static void setDefaultFramePreloader(FramePreloader preloader);
 
 protected:
     void OnStart() override;

@@ -46,6 +46,11 @@ void registerRenderTypes() {
         if (frame < 0 || frame >= static_cast<int>(clip.frames.size())) return;
         if (auto* sr = a.getComponent<SpriteRenderer>()) sr->sprite = AssetStore::load<Sprite>(clip.frames[frame]);
     });
+    // A frame's picture is read and rasterized on its first load (milliseconds for a character
+    // frame); all of them are loaded while the animated object starts, not one by one in play.
+    Animator::setDefaultFramePreloader([](const AnimationClip& clip) {
+        for (const std::string& path : clip.frames) AssetStore::load<Sprite>(path);
+    });
 }
 
 }  // namespace engine

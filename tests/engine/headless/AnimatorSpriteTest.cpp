@@ -71,3 +71,16 @@ TEST_F(AnimatorSpriteTest, AnAnimatorsOwnSinkTakesOver) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnimatorSpriteTest, EveryFrameIsLoadedWhenTheAnimatorStarts) {
+    frame(kFrame);
+    ASSERT_EQ(shown(), "sprites/red.svg") << "expected the first frame shown at the start";
+    // Frames read at the start still show after their files are gone.
+    std::filesystem::remove(std::filesystem::path(tempDir()) / "sprites/blue.svg");
+    frame(kFrame);
+    EXPECT_EQ(shown(), "sprites/blue.svg") << "expected the second frame loaded when the animator started";
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "game/ui/InterfaceTypes.h"
 
 #include "engine/data/TypeRegistry.h"
+#include "game/ui/HudSeeThrough.h"
 #include "game/ui/TouchControls.h"
 #include "game/ui/VantorUIManager.h"
 #include "game/ui/GameOverController.h"
@@ -12,4 +13,5 @@ void registerInterfaceTypes() {
     r.add<VantorUIManager>("VantorUIManager");
     r.add<GameOverController>("GameOverController");
     r.add<PauseController>("PauseController");
+    r.add<HudSeeThrough>("HudSeeThrough");
 }

@@ -24,6 +24,7 @@
 #include "engine/render/DebugDraw.h"
 #include "engine/render/Display.h"
 #include "engine/render/RegisterRenderTypes.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Fonts.h"
 #include "engine/input/Input.h"
@@ -238,6 +239,7 @@ int App::start(int argc, char** argv) {
         std::fprintf(stderr, "%s: cannot load the scene '%s'\n", program, sceneName.c_str());
         return sceneExists(sceneName) ? 1 : 2;
     }
+    Renderer::uploadSceneTextures();
     // After every frame-loop hook is set, so that its timing wraps them all; also without --stats,
     // so that F3 can show the graph.
     FrameStats::install(options_.stats);

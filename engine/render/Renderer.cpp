@@ -12,8 +12,11 @@
 #include "engine/render/Drawable.h"
 #include "engine/render/Materials.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ImmediateUi.h"
+#include "engine/ui/UiImage.h"
 
 namespace engine {
 
@@ -110,6 +113,17 @@ void Renderer::finishFrame() {
     }
     ImmediateUi::endFrame();
     Display::present();
+}
+
+void Renderer::uploadSceneTextures() {
+    if (RenderDevice::current().isNull()) return;
+    auto upload = [](Sprite* s) {
+        if (Texture* t = s ? s->texture() : nullptr) t->deviceTexture();
+    };
+    Scene::active().forEachOn([&](Component& c) {
+        if (auto* r = dynamic_cast<SpriteRenderer*>(&c)) upload(r->sprite.get());
+        else if (auto* i = dynamic_cast<UiImage*>(&c)) upload(i->sprite.get());
+    });
 }
 
 const Renderer::FrameInfo& Renderer::lastFrame() { return frameInfo; }

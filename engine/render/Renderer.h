@@ -21,6 +21,10 @@ public:
     static void drawFrame();
     /// The immediate-mode interface, then Display::present().
     static void finishFrame();
+    /// Sends the pictures of the running scene's sprite renderers and interface images to the
+    /// device now (right after a scene loads), so that the first frame does not upload them.
+    /// Nothing with the null device.
+    static void uploadSceneTextures();
 
     /// The on drawables of the running scene that the camera draws, in draw order: sorting order,
     /// then depth (larger z first), then creation order.

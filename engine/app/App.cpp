@@ -207,6 +207,7 @@ int App::start(int argc, char** argv) {
     display.height = options_.height;
     display.fullscreen = options_.fullscreen && !options_.windowed;
     display.title = config_.title.empty() ? config_.program : config_.title;
+    display.pauseInBackground = options_.inputScript.empty() && options_.frames < 0;
     if (!Display::create(display)) {
         std::fprintf(stderr, "%s: cannot open a window; try --headless\n", program);
         return 1;

@@ -26,6 +26,7 @@ struct DisplayState {
     int width = 1280, height = 720;
     int drawableW = 1280, drawableH = 720;
     bool paused = false;
+    bool pauseInBackground = true;
     bool quit = false;
     bool fullscreen = false;
     int swapInterval = 0;
@@ -103,6 +104,7 @@ bool Display::create(const DisplayOptions& o) {
     s.width = std::max(o.width, 1);
     s.height = std::max(o.height, 1);
     s.paused = false;
+    s.pauseInBackground = o.pauseInBackground;
     s.quit = false;
     s.fullscreen = false;
     Renderer::installHooks();
@@ -194,7 +196,7 @@ bool Display::pumpEvents() {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED:
                         if (!s.paused && s.focusHandler) s.focusHandler(false);
-                        s.paused = true;
+                        s.paused = s.pauseInBackground;
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED:
@@ -207,7 +209,7 @@ bool Display::pumpEvents() {
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
                 if (!s.paused && s.focusHandler) s.focusHandler(false);
-                s.paused = true;
+                s.paused = s.pauseInBackground;
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
                 if (s.paused && s.focusHandler) s.focusHandler(true);

@@ -28,6 +28,10 @@ struct DisplayOptions {
     bool hidden = false;     ///< window not shown (offscreen drawing for captures and tests)
     bool vsync = true;       ///< adaptive vsync where offered, else plain vsync, else none
     bool preferEs = false;   ///< ask for OpenGL ES 3.0 first, OpenGL 3.3 core second (phones)
+    /// paused() turns true while the window is in the background (focus lost, minimised, the app
+    /// sent away). Off for runs that end by themselves (a script, a frame count): another window
+    /// taking the focus must not hold them up.
+    bool pauseInBackground = true;
     std::string title = "Vantor";
 };
 

@@ -131,6 +131,7 @@ struct Figures {
     double worst = 0, median = 0, settled = 0;
     int contacts = 0;
     int continuous = 0;
+    int awake = 0;
 };
 
 /// One run: each step's time and the contacts held after it.
@@ -138,6 +139,7 @@ struct Run {
     std::vector<double> ms;
     std::vector<int> contacts;
     int continuous = 0;
+    int awake = 0;  // pieces still awake after the last step
 };
 
 Figures figuresOf(std::vector<double> ms, int contacts) {
@@ -174,13 +176,14 @@ Figures fastestOf(Once once, bool& same) {
     }
     Figures f = figuresOf(best.ms, *std::max_element(best.contacts.begin(), best.contacts.end()));
     f.continuous = best.continuous;
+    f.awake = best.awake;
     return f;
 }
 
 /// Builds our scene and steps it.
 Run runOurs(int pieces, const Blocks& piece, Vec2 size) {
+    engine::Physics::reset();  // the world first: the scene's colliders then leave without Box2D calls
     engine::Scene::resetAll();
-    engine::Physics::reset();
     engine::Scene& s = engine::Scene::active();
     engine::SceneObject* ground = s.createObject("Colliders", s.createObject("Terrain"));
     ground->transform().setLocalScale({kUnitsPerPixel, kUnitsPerPixel, 1});
@@ -205,6 +208,8 @@ Run runOurs(int pieces, const Blocks& piece, Vec2 size) {
         run.contacts.push_back(engine::Physics::world().box2d().GetContactCount());
         run.continuous += engine::Physics::world().continuousLastStep() ? 1 : 0;
     }
+    for (const b2Body* b = engine::Physics::world().box2d().GetBodyList(); b; b = b->GetNext())
+        run.awake += b->GetType() == b2_dynamicBody && b->IsAwake() ? 1 : 0;
     return run;
 }
 
@@ -292,6 +297,7 @@ Run runPeer(const PeerScene& scene) {
             cpBodyEachArbiter(b, [](cpBody*, cpArbiter*, void* n) { ++*static_cast<int*>(n); }, &held);
         run.contacts.push_back(held);
     }
+    for (cpBody* b : bodies) run.awake += cpBodyIsSleeping(b) ? 0 : 1;
     for (cpShape* s : shapes) {
         cpSpaceRemoveShape(space, s);
         cpShapeFree(s);
@@ -317,15 +323,15 @@ void DropPiecesBesideChipmunk(benchmark::State& state) {
         // Ours first; the peer's copy is taken from our world as built, before its first step.
         ours = fastestOf(
             [&] {
+                engine::Physics::reset();  // the world first: the scene's colliders then leave without Box2D calls
                 engine::Scene::resetAll();
-                engine::Physics::reset();
                 return runOurs(pieces, piece, size);
             },
             oursSame);
         // Rebuilt unstepped for the copy (the stepped world has moved).
         state.PauseTiming();
+        engine::Physics::reset();  // the world first: the scene's colliders then leave without Box2D calls
         engine::Scene::resetAll();
-        engine::Physics::reset();
         {
             engine::Scene& s = engine::Scene::active();
             engine::SceneObject* ground = s.createObject("Colliders", s.createObject("Terrain"));
@@ -343,8 +349,8 @@ void DropPiecesBesideChipmunk(benchmark::State& state) {
         }
         const PeerScene scene = copyStart();
         parts = scene.pieces.empty() ? 0 : int(scene.pieces[0].parts.size());
+        engine::Physics::reset();  // the world first: the scene's colliders then leave without Box2D calls
         engine::Scene::resetAll();
-        engine::Physics::reset();
         state.ResumeTiming();
         peer = fastestOf([&] { return runPeer(scene); }, peerSame);
     }
@@ -361,6 +367,8 @@ void DropPiecesBesideChipmunk(benchmark::State& state) {
     state.counters["peer_contacts"] = peer.contacts;
     state.counters["parts_per_piece"] = parts;
     state.counters["ours_swept_steps"] = ours.continuous;
+    state.counters["ours_awake_at_end"] = ours.awake;
+    state.counters["peer_awake_at_end"] = peer.awake;
     state.counters["runs_matched"] = oursSame && peerSame ? 1 : 0;
     state.counters["terrain_blocks"] = double(roughTerrain().paths.size());
 }

@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConvexDecomposer.h"
 #include "engine/physics/Outline.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/ShapeFactory.h"
 
 namespace engine {
@@ -20,7 +21,10 @@ void FixtureBuilder::add(Collider& c, const b2Shape& shape) {
     def.restitution = m.Bounciness;
     def.isSensor = c.isTrigger();
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
-    c.fixtures_.push_back(c.anchorBody()->CreateFixture(&def));
+    b2Body* body = c.anchorBody();
+    // A moving body's fixture takes a reserved low proxy id (PhysicsWorld::makeReserve).
+    if (c.world_ && body->GetType() != b2_staticBody && shape.GetChildCount() == 1) c.world_->takeReserved();
+    c.fixtures_.push_back(body->CreateFixture(&def));
 }
 
 bool FixtureBuilder::addPolygon(Collider& c, const std::vector<Vec2>& points) {

@@ -14,6 +14,9 @@ struct PhysicsSettings {
     /// Solver iterations per step.
     int velocityIterations = 8;
     int positionIterations = 3;
+    /// A step in which no body can move (none awake, nothing changed since the last step) leaves
+    /// Box2D alone: it would only walk every body and contact to change nothing.
+    bool skipRestingSteps = true;
     /// The debug view draws every collider's outline (read by the rendering layer).
     bool drawColliders = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include <box2d/b2_time_of_impact.h>
 
@@ -39,6 +40,22 @@ b2BodyType box2dType(BodyType t) {
 constexpr size_t kExactParts = 48;
 
 bool shapedAsPiece(const Collider& c) { return c.kind() == ColliderKind::Polygon && !c.isTrigger(); }
+
+// The proxy reserve (PhysicsWorld::makeReserve): placeholders on a line far outside the usable
+// range, one unit apart so that their fattened boxes never overlap each other.
+constexpr int kReserved = 512;
+constexpr float kReserveX = -4.0f * Outline::kMaxCoordinate, kReserveY = -4.0f * Outline::kMaxCoordinate;
+
+// Box2D keeps a fixture's broad-phase proxies protected; a member pointer named through a derived
+// class reads them.
+struct FixtureProxies : b2Fixture {
+    /// The proxy id of a fixture with one child, else -1.
+    static int single(const b2Fixture& f) {
+        constexpr b2FixtureProxy* b2Fixture::*proxies = &FixtureProxies::m_proxies;
+        constexpr int32 b2Fixture::*count = &FixtureProxies::m_proxyCount;
+        return f.*count == 1 ? (f.*proxies)[0].proxyId : -1;
+    }
+};
 
 int depthOf(const SceneObject* o) {
     int d = 0;
@@ -83,7 +100,8 @@ void PhysicsWorld::destroyAll() { worlds().clear(); }
 int PhysicsWorld::fixtureCount() const {
     int n = 0;
     for (const b2Body* b = world_.GetBodyList(); b; b = b->GetNext())
-        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) ++n;
+        if (b != reserveBody_)
+            for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) ++n;
     return n;
 }
 
@@ -138,6 +156,7 @@ ColliderGroup& PhysicsWorld::groupOf(SceneObject& object) {
     if (!slot) {
         slot = std::make_unique<ColliderGroup>();
         slot->object = &object;
+        groupOrder_.push_back(slot.get());
     }
     return *slot;
 }
@@ -147,7 +166,10 @@ void PhysicsWorld::dropFromGroup(Collider& c) {
     if (!g) return;
     g->colliders.erase(std::remove(g->colliders.begin(), g->colliders.end(), &c), g->colliders.end());
     c.group_ = nullptr;
-    if (g->colliders.empty()) groups_.erase(g->object);
+    if (g->colliders.empty()) {
+        groupOrder_.erase(std::find(groupOrder_.begin(), groupOrder_.end(), g));
+        groups_.erase(g->object);
+    }
 }
 
 void PhysicsWorld::add(RigidBody& rb) {
@@ -179,6 +201,7 @@ void PhysicsWorld::add(RigidBody& rb) {
     def.bullet = rb.detection_ == CollisionDetection::Continuous;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
     a.body = world_.CreateBody(&def);
+    noteChange();
     a.seenChange = rb.transform().changeCount();
     a.massDirty = true;
     bodies_.push_back(&rb);
@@ -208,6 +231,7 @@ void PhysicsWorld::remove(RigidBody& rb) {
     a.pieceDirty = false;
     if (a.body) world_.DestroyBody(a.body);
     a.body = nullptr;
+    noteChange();
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end());
     rb.world_ = nullptr;
     attachmentsDirty_ = true;
@@ -217,6 +241,7 @@ void PhysicsWorld::bodyTypeChanged(RigidBody& rb) {
     BodyAnchor& a = rb.anchor_;
     if (!a.body) return;
     const bool wasStatic = a.isStatic(), wasDynamic = a.isDynamic();
+    noteChange();
     a.body->SetType(box2dType(rb.type_));
     if (!a.isStatic()) a.body->SetAwake(true);
     // Static outlines are chain loops, kinematic ones exact convex pieces, dynamic ones shaped parts.
@@ -256,6 +281,8 @@ BodyAnchor* PhysicsWorld::implicitAnchor(SceneObject& object) {
     def.position.Set(p.x, p.y);
     def.angle = angle;
     slot->body = world_.CreateBody(&def);
+    noteChange();
+    implicitOrder_.push_back(slot.get());
     slot->seenChange = object.transform().changeCount();
     return slot.get();
 }
@@ -288,15 +315,64 @@ void PhysicsWorld::releaseAnchor(BodyAnchor* anchor) {
         g->second->poseKnown = false;
     }
     if (anchor->body) world_.DestroyBody(anchor->body);
+    noteChange();
+    implicitOrder_.erase(std::find(implicitOrder_.begin(), implicitOrder_.end(), anchor));
     implicit_.erase(it);
 }
 
 void PhysicsWorld::destroyFixtures(Collider& c) {
+    if (!c.fixtures_.empty()) noteChange();
     // Newest first: Box2D keeps a body's fixtures newest first and searches that list on removal.
-    for (auto it = c.fixtures_.rbegin(); it != c.fixtures_.rend(); ++it) (*it)->GetBody()->DestroyFixture(*it);
+    for (auto it = c.fixtures_.rbegin(); it != c.fixtures_.rend(); ++it) destroyFixture(*it);
     c.fixtures_.clear();
     enclosures_.remove(c);
     if (c.anchor_ && c.anchor_->rigid) c.anchor_->massDirty = true;
+}
+
+void PhysicsWorld::destroyFixture(b2Fixture* f) {
+    const int id = FixtureProxies::single(*f);
+    f->GetBody()->DestroyFixture(f);
+    if (id >= 0) returnReserved(id);
+}
+
+void PhysicsWorld::makeReserve() {
+    if (reserveBody_) return;
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position.Set(kReserveX, kReserveY);
+    reserveBody_ = world_.CreateBody(&def);
+    freeSlots_.clear();
+    for (int i = kReserved - 1; i >= 0; --i) freeSlots_.push_back(i);
+    reserveTop_ = std::numeric_limits<int>::max();
+    for (int i = 0; i < kReserved; ++i) returnReserved(-1);
+    reserveTop_ = 0;
+    for (const auto& [f, slot] : reserve_) reserveTop_ = std::max(reserveTop_, FixtureProxies::single(*f) + 1);
+}
+
+void PhysicsWorld::takeReserved() {
+    if (reserve_.empty()) return;
+    const auto [f, slot] = reserve_.back();
+    reserve_.pop_back();
+    freeSlots_.push_back(slot);
+    // Box2D hands out the proxy id freed last: the next fixture made takes this one's.
+    reserveBody_->DestroyFixture(f);
+}
+
+void PhysicsWorld::returnReserved(int proxyId) {
+    if (!reserveBody_ || proxyId >= reserveTop_ || freeSlots_.empty()) return;
+    const int slot = freeSlots_.back();
+    freeSlots_.pop_back();
+    // A sensor that collides with nothing, made right after the fixture went: it takes that id.
+    b2CircleShape dot;
+    dot.m_radius = 0.01f;
+    dot.m_p.Set(static_cast<float>(slot), 0.0f);
+    b2FixtureDef fd;
+    fd.shape = &dot;
+    fd.density = 0.0f;
+    fd.isSensor = true;
+    fd.filter.categoryBits = 0;
+    fd.filter.maskBits = 0;
+    reserve_.push_back({reserveBody_->CreateFixture(&fd), slot});
 }
 
 void PhysicsWorld::placeOwnBody(Collider& c) {
@@ -306,8 +382,10 @@ void PhysicsWorld::placeOwnBody(Collider& c) {
     }
     const b2Transform& xf = c.anchor_->body->GetTransform();
     if (c.ownBody_) {
-        if (c.ownBody_->GetTransform().p != xf.p || c.ownBody_->GetAngle() != c.anchor_->body->GetAngle())
+        if (c.ownBody_->GetTransform().p != xf.p || c.ownBody_->GetAngle() != c.anchor_->body->GetAngle()) {
             c.ownBody_->SetTransform(xf.p, c.anchor_->body->GetAngle());
+            noteChange();
+        }
         return;
     }
     b2BodyDef def;
@@ -315,15 +393,17 @@ void PhysicsWorld::placeOwnBody(Collider& c) {
     def.position = xf.p;
     def.angle = c.anchor_->body->GetAngle();
     c.ownBody_ = world_.CreateBody(&def);
+    noteChange();
 }
 
 void PhysicsWorld::dropOwnBody(Collider& c) {
     if (!c.ownBody_) return;
     // Fixtures first (normally gone already): destroying the body would leave them dangling here.
-    for (auto it = c.fixtures_.rbegin(); it != c.fixtures_.rend(); ++it) (*it)->GetBody()->DestroyFixture(*it);
+    for (auto it = c.fixtures_.rbegin(); it != c.fixtures_.rend(); ++it) destroyFixture(*it);
     c.fixtures_.clear();
     world_.DestroyBody(c.ownBody_);
     c.ownBody_ = nullptr;
+    noteChange();
 }
 
 void PhysicsWorld::markPiece(BodyAnchor* a) {
@@ -399,6 +479,7 @@ void PhysicsWorld::placeAnchor(BodyAnchor& a) {
     if (now.p.x == p.x && now.p.y == p.y && std::fabs(now.q.s - q.s) < 1e-7f && std::fabs(now.q.c - q.c) < 1e-7f)
         return;
     a.body->SetTransform(b2Vec2(p.x, p.y), angle);
+    noteChange();
     if (!a.isStatic()) a.body->SetAwake(true);
     for (Collider* c : a.colliders)
         if (c->ownBody_) c->ownBody_->SetTransform(b2Vec2(p.x, p.y), angle);
@@ -462,7 +543,7 @@ void PhysicsWorld::sync() {
     if (syncing_ || world_.IsLocked()) return;
     syncing_ = true;
     compact();
-    for (auto& [object, g] : groups_) checkGroup(*g);
+    for (ColliderGroup* g : groupOrder_) checkGroup(*g);
     attachmentsDirty_ = false;
 
     if (PhysicsMaterial::changes() != seenMaterialChanges_) {
@@ -492,9 +573,11 @@ void PhysicsWorld::sync() {
     }
 
     for (RigidBody* rb : bodies_) placeAnchor(rb->anchor_);
-    for (auto& [object, a] : implicit_) placeAnchor(*a);
+    for (BodyAnchor* a : implicitOrder_) placeAnchor(*a);
 
     if (!dirty_.empty()) {
+        noteChange();
+        makeReserve();
         std::vector<Collider*> dirty;
         dirty.swap(dirty_);
         for (Collider* c : dirty) {
@@ -534,6 +617,7 @@ void PhysicsWorld::applyMaterial(Collider& c) {
     const PhysicsMaterial::Values m = c.effectiveMaterial();
     if (m == c.appliedMaterial_) return;
     c.appliedMaterial_ = m;
+    noteChange();
     for (b2Fixture* f : c.fixtures_) {
         f->SetFriction(m.Friction);
         f->SetRestitution(m.Bounciness);
@@ -549,6 +633,7 @@ void PhysicsWorld::applyMass(RigidBody& rb) {
     BodyAnchor& a = rb.anchor_;
     a.massDirty = false;
     if (!a.body) return;
+    noteChange();
     double m = 0.0, mx = 0.0, my = 0.0, inertiaAtOrigin = 0.0;
     for (Collider* c : a.colliders) {
         if (c->isTrigger()) continue;
@@ -649,22 +734,11 @@ void PhysicsWorld::sweepFastBodies() {
         sweep.c = b->GetWorldCenter();
         sweep.a = b->GetAngle();
         sweep.alpha0 = 0.0f;
-        // Each solid shape's box over the whole step: contacts whose other shape lies outside it
-        // (most of them: pairs are made from boxes fattened by 0.1 units) need no time of impact.
-        b2Transform start, end = b->GetTransform();
-        sweep.GetTransform(&start, 0.0f);
-        sweptBoxes_.clear();
-        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-            if (f->IsSensor() || f->GetShape()->GetChildCount() != 1) continue;
-            b2AABB from, to;
-            f->GetShape()->ComputeAABB(&from, start, 0);
-            f->GetShape()->ComputeAABB(&to, end, 0);
-            from.Combine(to);
-            sweptBoxes_.push_back({f, from});
-        }
         float first = 1.0f;
         // The step's last pair search ran on boxes swept from the start pose to the end pose, so
-        // the body's contact list holds everything it can have met on the way.
+        // the body's contact list holds everything it can have met on the way. Box2D keeps those
+        // swept boxes with the fixtures (tight, not fattened); contacts whose other shape lies
+        // outside them (most: pairs are made from boxes fattened by 0.1 units) need no time of impact.
         for (b2ContactEdge* e = b->GetContactList(); e; e = e->next) {
             const b2Body* other = e->other;
             if (other->GetType() == b2_dynamicBody) continue;
@@ -673,16 +747,11 @@ void PhysicsWorld::sweepFastBodies() {
             const b2Fixture* mine = selfIsA ? c->GetFixtureA() : c->GetFixtureB();
             const b2Fixture* theirs = selfIsA ? c->GetFixtureB() : c->GetFixtureA();
             if (mine->IsSensor() || theirs->IsSensor()) continue;
+            const int myChild = selfIsA ? c->GetChildIndexA() : c->GetChildIndexB();
             const int theirChild = selfIsA ? c->GetChildIndexB() : c->GetChildIndexA();
-            const auto box = std::find_if(sweptBoxes_.begin(), sweptBoxes_.end(),
-                                          [&](const auto& x) { return x.first == mine; });
-            if (box != sweptBoxes_.end()) {
-                b2AABB theirBox;
-                theirs->GetShape()->ComputeAABB(&theirBox, other->GetTransform(), theirChild);
-                if (!b2TestOverlap(box->second, theirBox)) continue;
-            }
+            if (!b2TestOverlap(mine->GetAABB(myChild), theirs->GetAABB(theirChild))) continue;
             b2TOIInput in;
-            in.proxyA.Set(mine->GetShape(), selfIsA ? c->GetChildIndexA() : c->GetChildIndexB());
+            in.proxyA.Set(mine->GetShape(), myChild);
             in.proxyB.Set(theirs->GetShape(), theirChild);
             in.sweepA = sweep;
             in.sweepB.localCenter = other->GetLocalCenter();
@@ -702,6 +771,7 @@ void PhysicsWorld::sweepFastBodies() {
         b2Transform xf;
         sweep.GetTransform(&xf, first);
         b->SetTransform(xf.p, sweep.a0 + first * (sweep.a - sweep.a0));
+        noteChange();
     }
     swept_.clear();
 }
@@ -720,11 +790,23 @@ void PhysicsWorld::step(float seconds) {
     if (Outline::usable(g) && (g.x != appliedGravity_.x || g.y != appliedGravity_.y)) {
         appliedGravity_.Set(g.x, g.y);
         world_.SetGravity(appliedGravity_);
+        noteChange();
         for (b2Body* b = world_.GetBodyList(); b; b = b->GetNext())
             if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
     }
-    planSweeps(seconds);
     const PhysicsSettings& s = Physics::settings();
+    rested_ = s.skipRestingSteps && canRest(seconds);
+    if (rested_) {
+        // Box2D would walk every body and contact and change nothing: no body moves, no contact
+        // is updated, no pair is found, and the triggers overlap as they did.
+        continuous_ = false;
+        dispatcher_.deliver();
+        stepping_ = false;
+        return;
+    }
+    changed_ = false;
+    steppedSeconds_ = seconds;
+    planSweeps(seconds);
     world_.Step(seconds, std::clamp(s.velocityIterations, 1, 100), std::clamp(s.positionIterations, 1, 100));
     listener_.endStep();
     repairInvalidBodies();
@@ -733,6 +815,16 @@ void PhysicsWorld::step(float seconds) {
     triggers_.update(*this, dispatcher_);
     dispatcher_.deliver();
     stepping_ = false;
+}
+
+bool PhysicsWorld::canRest(float seconds) const {
+    // A step of another length rescales the contacts' warm starting: it is taken.
+    if (changed_ || seconds != steppedSeconds_) return false;
+    for (const RigidBody* rb : bodies_) {
+        const b2Body* b = rb->anchor_.body;
+        if (b && b->GetType() != b2_staticBody && b->IsAwake()) return false;
+    }
+    return true;
 }
 
 void PhysicsWorld::repairInvalidBodies() {
@@ -750,6 +842,7 @@ void PhysicsWorld::repairInvalidBodies() {
         b->SetTransform(b2Vec2(tp.x, tp.y), angle);
         b->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
         b->SetAngularVelocity(0.0f);
+        noteChange();
     }
 }
 

@@ -5,6 +5,9 @@
 // fixtures on a static body of its own (no body holds every contact of the terrain), and the
 // areas of a moving body are shaped together into at most PieceShaper::kMaxParts convex parts.
 // Only bodies that ask for it are swept through a step (RigidBody::wantsContinuous).
+// A step in which nothing can move leaves Box2D alone (restedLastStep), and the fixtures of moving
+// bodies take low broad-phase proxy ids from a reserve, so that Box2D's search for an existing
+// contact walks a terrain block's short contact list, not the piece's long one (makeReserve).
 // Before each step or query it brings Box2D in line with the scene (sync): bodies follow
 // transforms moved by code, colliders whose outline or placement changed are rebuilt, all old
 // fixtures being destroyed before any new one is made. After each step it writes dynamic bodies
@@ -59,7 +62,8 @@ public:
 
     /// Registered colliders in registration order (holes are nullptr until the next sync).
     const std::vector<Collider*>& colliders() const { return colliders_; }
-    int bodyCount() const { return world_.GetBodyCount(); }
+    /// Bodies and fixtures made for colliders and rigid bodies (the proxy reserve not counted).
+    int bodyCount() const { return world_.GetBodyCount() - (reserveBody_ ? 1 : 0); }
     int fixtureCount() const;
     /// Solid collider pairs touching and trigger pairs overlapping (for tests).
     int touchingPairs() const { return listener_.touchingPairs(); }
@@ -67,6 +71,9 @@ public:
 
     /// Whether the last step swept some body (one wanted continuous detection).
     bool continuousLastStep() const { return continuous_; }
+    /// Whether the last step found nothing that could move and left Box2D alone (see
+    /// PhysicsSettings::skipRestingSteps): no body awake, nothing changed since the step before.
+    bool restedLastStep() const { return rested_; }
 
     /// The pose (position, angle in radians) a body takes from a transform: X/Y and the turn about Z.
     static void poseOf(const Transform& t, Vec2& position, float& angle);
@@ -76,6 +83,7 @@ private:
     friend class RigidBody;
     friend class TriggerTracker;
     friend class PhysicsQuery;
+    friend class FixtureBuilder;
 
     void add(Collider& c);
     void remove(Collider& c);
@@ -116,6 +124,25 @@ private:
     void sweepFastBodies();
     void repairInvalidBodies();
     void compact();
+    /// Low broad-phase proxy ids for the fixtures of moving bodies. Box2D 2.4 looks for an
+    /// existing contact by walking the contact list of the pair's body whose proxy id is larger;
+    /// a landing piece holds hundreds of contacts, a terrain block a few. So the world first fills
+    /// the lowest ids with placeholder fixtures far outside the usable range (before any
+    /// collider's fixture), and a moving body's fixture takes the id of the newest placeholder,
+    /// which is made again when that fixture goes. Only the order of fixture creation and
+    /// destruction decides which id goes where, so runs repeat exactly.
+    void makeReserve();
+    /// Before a fixture of a moving body is made: frees the newest placeholder's proxy id.
+    void takeReserved();
+    /// After a fixture of a moving body was destroyed: a placeholder takes its id back if it
+    /// was a reserved one.
+    void returnReserved(int proxyId);
+    void destroyFixture(b2Fixture* f);
+    /// Something Box2D holds changed (a body, fixture, pose, velocity, force, material, mass):
+    /// the next step must be a real one.
+    void noteChange() { changed_ = true; }
+    /// No change since the last Box2D step of the same length and no body awake.
+    bool canRest(float seconds) const;
 
     Scene* scene_;
     ContactDispatcher dispatcher_;
@@ -127,6 +154,10 @@ private:
     std::vector<RigidBody*> bodies_;
     std::unordered_map<const SceneObject*, std::unique_ptr<BodyAnchor>> implicit_;
     std::unordered_map<const SceneObject*, std::unique_ptr<ColliderGroup>> groups_;
+    // The same in the order they were made: syncs walk these, so that the order of Box2D calls
+    // never depends on where objects happen to lie in memory.
+    std::vector<BodyAnchor*> implicitOrder_;
+    std::vector<ColliderGroup*> groupOrder_;
     std::vector<Collider*> dirty_;          // queued for a rebuild (Collider::markShapeDirty)
     std::vector<Collider*> materialDirty_;  // queued for new surface values
     std::vector<BodyAnchor*> released_;
@@ -138,13 +169,19 @@ private:
     bool syncing_ = false;
     bool stepping_ = false;
     bool continuous_ = false;
+    bool changed_ = true;        // see noteChange
+    bool rested_ = false;        // the last step left Box2D alone
+    float steppedSeconds_ = 0;   // length of the last Box2D step (warm starting scales by it)
     struct Swept {
         RigidBody* body;
         b2Vec2 center;  // world centre of mass and angle at the start of the step
         float angle;
     };
     std::vector<Swept> swept_;
-    std::vector<std::pair<const b2Fixture*, b2AABB>> sweptBoxes_;  // scratch of sweepFastBodies
+    b2Body* reserveBody_ = nullptr;               // carries the placeholders (see makeReserve)
+    std::vector<std::pair<b2Fixture*, int>> reserve_;  // placeholders and their slots, newest last
+    std::vector<int> freeSlots_;                  // slots of placeholders taken, newest last
+    int reserveTop_ = 0;                          // proxy ids below this are reserved ones
 };
 
 }  // namespace engine

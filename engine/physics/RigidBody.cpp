@@ -68,6 +68,7 @@ b2Body* RigidBody::changeableBody() const {
         Log::error("rigid body on '" + object().name() + "': changed during a physics step; ignored");
         return nullptr;
     }
+    world_->noteChange();
     return anchor_.body;
 }
 

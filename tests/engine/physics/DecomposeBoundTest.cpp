@@ -80,7 +80,9 @@ TEST(DecomposeBoundTest, BoundedDecompositionIsTheWholeOneOrARefusal) {
             const bool fits = ConvexDecomposer::decompose(loops, depth, parent, pieces, bound);
             EXPECT_EQ(fits, n <= bound) << c.name << ": " << n << " pieces are expected to fit a bound of " << bound
                                         << " exactly when n <= bound";
-            if (fits) EXPECT_EQ(pieces, whole[k]) << c.name << ": within the bound the pieces are the whole ones";
+            if (fits) {
+                EXPECT_EQ(pieces, whole[k]) << c.name << ": within the bound the pieces are the whole ones";
+            }
         }
         EXPECT_EQ(ConvexDecomposer::decompose(loops, depth, parent), whole[k])
             << c.name << ": decomposing again gives the same pieces";

@@ -22,6 +22,10 @@ struct BodyAnchor {
     bool massDirty = true;
     bool pieceDirty = false;  ///< its moving outlines are shaped into parts again at this sync
     bool shaped = false;      ///< its parts are PieceShaper's cover: queries test the exact outlines
+    float stillSeconds = 0;   ///< how long the awake body has stayed near stillFrom (sleepStillGroups)
+    b2Vec2 stillFrom{0, 0};   ///< centre of mass and angle it has stayed near
+    float stillAngle = 0;
+    std::uint32_t visit = 0;  ///< PhysicsWorld::sleepStillGroups's walk mark
 
     bool isStatic() const { return !body || body->GetType() == b2_staticBody; }
     /// Only dynamic bodies have their outlines shaped into parts; kinematic ones keep exact pieces.

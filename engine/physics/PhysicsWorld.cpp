@@ -811,10 +811,74 @@ void PhysicsWorld::step(float seconds) {
     listener_.endStep();
     repairInvalidBodies();
     sweepFastBodies();
+    sleepStillGroups(seconds);
     writeBack();
     triggers_.update(*this, dispatcher_);
     dispatcher_.deliver();
     stepping_ = false;
+}
+
+void PhysicsWorld::sleepStillGroups(float seconds) {
+    // Four times Box2D's own time to sleep: bodies Box2D can put to sleep have done so long before.
+    constexpr float kStillSleepSeconds = 4.0f * b2_timeToSleep;
+    // Staying within two slops and two angular slops of a pose counts as still.
+    constexpr float kDrift = 2.0f * b2_linearSlop, kTurn = 2.0f * b2_angularSlop;
+    bool anyStill = false;
+    for (RigidBody* rb : bodies_) {
+        BodyAnchor& a = rb->anchor_;
+        const b2Body* b = a.body;
+        if (!b || b->GetType() != b2_dynamicBody || !b->IsAwake()) {
+            a.stillSeconds = 0.0f;
+            continue;
+        }
+        const b2Vec2 c = b->GetWorldCenter();
+        const float angle = b->GetAngle();
+        if (a.stillSeconds > 0.0f && (c - a.stillFrom).LengthSquared() <= kDrift * kDrift &&
+            std::fabs(angle - a.stillAngle) <= kTurn) {
+            a.stillSeconds += seconds;
+        } else {
+            a.stillFrom = c;
+            a.stillAngle = angle;
+            a.stillSeconds = seconds;
+        }
+        anyStill = anyStill || a.stillSeconds >= kStillSleepSeconds;
+    }
+    if (!anyStill) return;
+    ++visitMark_;
+    for (RigidBody* rb : bodies_) {
+        BodyAnchor& seed = rb->anchor_;
+        if (seed.visit == visitMark_ || seed.stillSeconds < kStillSleepSeconds) continue;
+        // The group: moving bodies joined by touching contacts. It sleeps only as a whole, or Box2D
+        // would wake the sleepers through their contacts with the rest at the next step.
+        group_.clear();
+        groupStack_.assign(1, &seed);
+        seed.visit = visitMark_;
+        bool allStill = true;
+        while (!groupStack_.empty()) {
+            BodyAnchor* a = groupStack_.back();
+            groupStack_.pop_back();
+            group_.push_back(a);
+            if (a->stillSeconds < kStillSleepSeconds || !a->body->IsSleepingAllowed()) allStill = false;
+            for (b2ContactEdge* e = a->body->GetContactList(); e; e = e->next) {
+                if (!e->contact->IsTouching() || !e->contact->IsEnabled()) continue;
+                b2Body* other = e->other;
+                // A kinematic body moving under the group keeps it awake.
+                if (other->GetType() == b2_kinematicBody && other->IsAwake()) allStill = false;
+                if (other->GetType() != b2_dynamicBody) continue;
+                auto* otherRigid = reinterpret_cast<RigidBody*>(other->GetUserData().pointer);
+                if (!otherRigid) continue;
+                BodyAnchor& o = otherRigid->anchor_;
+                if (o.visit == visitMark_) continue;
+                o.visit = visitMark_;
+                groupStack_.push_back(&o);
+            }
+        }
+        if (!allStill) continue;
+        for (BodyAnchor* a : group_) {
+            a->body->SetAwake(false);
+            a->stillSeconds = 0.0f;
+        }
+    }
 }
 
 bool PhysicsWorld::canRest(float seconds) const {

@@ -123,6 +123,11 @@ private:
     /// shape on the way from its start pose, if it made one.
     void sweepFastBodies();
     void repairInvalidBodies();
+    /// Puts to sleep each group of touching moving bodies none of which has left a small box
+    /// around its pose for a while. Box2D does not while a contact of the group is deeper than
+    /// its position tolerance: a wedged piece then hops in place (a millimetre, speeds above Box2D's
+    /// sleep speeds now and then) and keeps its whole pile awake at rest.
+    void sleepStillGroups(float seconds);
     void compact();
     /// Low broad-phase proxy ids for the fixtures of moving bodies. Box2D 2.4 looks for an
     /// existing contact by walking the contact list of the pair's body whose proxy id is larger;
@@ -178,6 +183,8 @@ private:
         float angle;
     };
     std::vector<Swept> swept_;
+    std::uint32_t visitMark_ = 0;               // see sleepStillGroups
+    std::vector<BodyAnchor*> group_, groupStack_;  // scratch of sleepStillGroups
     b2Body* reserveBody_ = nullptr;               // carries the placeholders (see makeReserve)
     std::vector<std::pair<b2Fixture*, int>> reserve_;  // placeholders and their slots, newest last
     std::vector<int> freeSlots_;                  // slots of placeholders taken, newest last

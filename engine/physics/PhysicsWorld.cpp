@@ -819,8 +819,9 @@ void PhysicsWorld::step(float seconds) {
 }
 
 void PhysicsWorld::sleepStillGroups(float seconds) {
-    // Four times Box2D's own time to sleep: bodies Box2D can put to sleep have done so long before.
-    constexpr float kStillSleepSeconds = 4.0f * b2_timeToSleep;
+    // Twice Box2D's own time to sleep: bodies Box2D can put to sleep have done so by then. Two slops
+    // a second is Box2D's own sleep speed.
+    constexpr float kStillSleepSeconds = 2.0f * b2_timeToSleep;
     // Staying within two slops and two angular slops of a pose counts as still.
     constexpr float kDrift = 2.0f * b2_linearSlop, kTurn = 2.0f * b2_angularSlop;
     bool anyStill = false;

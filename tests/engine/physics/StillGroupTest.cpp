@@ -37,7 +37,7 @@ TEST_F(StillGroupTest, AWedgedBoxAtRestFallsAsleepWhereItIs) {
     const Vec2 before = wedged->position();
     const float slept = secondsToSleep(wedged, 10.0f);
     EXPECT_GE(slept, 0.0f) << "expected the wedged box asleep within 10 s";
-    EXPECT_GE(slept, 1.5f) << "expected the world to wait well past Box2D's own half second first";
+    EXPECT_GE(slept, 0.9f) << "expected the world to wait past Box2D's own half second first";
     const Vec2 after = wedged->position();
     EXPECT_NEAR(after.x, before.x, 0.01f) << "expected the box asleep where it came to rest";
     EXPECT_NEAR(after.y, before.y, 0.01f) << "expected the box asleep where it came to rest";
@@ -47,16 +47,17 @@ TEST_F(StillGroupTest, AWedgedBoxAtRestFallsAsleepWhereItIs) {
 
 TEST_F(StillGroupTest, ABoxTouchingAMovingOneStaysAwake) {
     wedge();
-    // A plank on the wedged box, turned back and forth by code: the wedged box stays still, but it
+    // A plank on the wedged box, slid back and forth by code: the wedged box stays still, but it
     // touches a moving body and must not be put to sleep alone (Box2D would only wake it again).
-    RigidBody* top = dynamicBox("Top", {0.0f, 1.55f}, {0.8f, 0.1f});
+    RigidBody* top = dynamicBox("Top", {0.0f, 1.05f}, {0.6f, 0.1f});
     steps(10);
     for (int i = 0; i < 250; ++i) {
-        top->setAngularVelocity(i % 50 < 25 ? 30.0f : -30.0f);
+        top->setVelocity({i % 50 < 25 ? 0.5f : -0.5f, top->velocity().y});
         steps(1);
         ASSERT_TRUE(wedged->isAwake()) << "expected the wedged box awake while a moving box lies on it (step " << i
                                        << ")";
     }
+    EXPECT_NEAR(top->position().y, wedged->position().y + 0.56f, 0.03f) << "expected the plank still lying on the box";
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RegisterRenderTypes.h"
-#include "toolkit/colliders/Quarn_ColliderBuilder.h"
 #include "toolkit/colliders/ToolkitColliderTypes.h"
 #include "toolkit/core/Quarn_Destructible.h"
 #include "toolkit/core/Quarn_DestructibleSprite.h"
@@ -26,10 +25,7 @@ inline void ResetColliderWorld() {
     engine::Scene::resetAll();
     engine::Physics::reset();
     engine::FrameLoop::reset();
-    Quarn_ColliderBuilder::Reset();
-    Quarn_Destructible::Destructibles.clear();
-    Quarn_Destructible::DestructiblesCopy.clear();
-    Quarn_DestructibleSprite::DestructibleSprites.clear();
+    resetToolkitColliderState();
 }
 
 /// Registers the component types of the collider benchmarks once and quiets the log below warnings.

@@ -6,9 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/data/AssetStore.h"
 #include "engine/physics/Physics.h"
-#include "toolkit/colliders/Quarn_ColliderBuilder.h"
-#include "toolkit/core/Quarn_Destructible.h"
-#include "toolkit/core/Quarn_DestructibleSprite.h"
+#include "toolkit/colliders/ToolkitColliderTypes.h"
 
 namespace fuzzsupport {
 
@@ -16,10 +14,7 @@ inline void resetWorld() {
     engine::Scene::resetAll();
     engine::Physics::reset();
     engine::FrameLoop::reset();
-    Quarn_ColliderBuilder::Reset();
-    Quarn_Destructible::Destructibles.clear();
-    Quarn_Destructible::DestructiblesCopy.clear();
-    Quarn_DestructibleSprite::DestructibleSprites.clear();
+    resetToolkitColliderState();
     engine::AssetStore::collect();
     engine::AssetStore::clearCache();
 }

@@ -2,11 +2,8 @@
 
 #include <vector>
 
-#include "toolkit/colliders/Quarn_ColliderBuilder.h"
 #include "toolkit/colliders/ToolkitColliderTypes.h"
 #include "toolkit/core/Quarn_AlphaTex.h"
-#include "toolkit/core/Quarn_Destructible.h"
-#include "toolkit/core/Quarn_DestructibleSprite.h"
 #include "toolkit/core/Quarn_Fixture.h"
 #include "toolkit/core/Quarn_Helper.h"
 #include "toolkit/core/ToolkitCoreTypes.h"
@@ -24,13 +21,10 @@ void registerToolkitTypes() {
 }
 
 void resetToolkitState() {
-    Quarn_Destructible::Destructibles.clear();
-    Quarn_Destructible::DestructiblesCopy.clear();
-    Quarn_DestructibleSprite::DestructibleSprites.clear();
+    resetToolkitColliderState();
     Quarn_AlphaTex::Load(std::vector<std::uint8_t>{}, 0, 0);
     Quarn_Splittable::ResetStatics();
     Quarn_SplitBuilder::ResetStatics(true);
-    Quarn_ColliderBuilder::Reset();
     Quarn_Fixture::ResetStatics(1);
     Quarn_Helper::stealthSetObject.reset();
     Quarn_Helper::stealthSetFlags = 0;

@@ -131,10 +131,7 @@ inline void ResetWorld() {
     engine::Scene::resetAll();
     engine::Physics::reset();
     engine::FrameLoop::reset();
-    Quarn_ColliderBuilder::Reset();
-    Quarn_Destructible::Destructibles.clear();
-    Quarn_Destructible::DestructiblesCopy.clear();
-    Quarn_DestructibleSprite::DestructibleSprites.clear();
+    resetToolkitColliderState();
 }
 
 /// Registers the types and resets the static state around each test.

@@ -17,31 +17,6 @@ using Loops = std::vector<std::vector<Vec2>>;
 
 std::vector<Vec2> box(Vec2 c, float h) { return {c + Vec2(-h, -h), c + Vec2(h, -h), c + Vec2(h, h), c + Vec2(-h, h)}; }
 
-/// A strip with `teeth` square notches along its bottom: one reflex corner pair per tooth.
-std::vector<Vec2> comb(int teeth, Vec2 at = {0, 0}) {
-    std::vector<Vec2> pts{{0, 1}, {0, 0}};
-    for (int i = 0; i < teeth; ++i) {
-        pts.push_back({i + 0.5f, 0});
-        pts.push_back({i + 0.5f, -1});
-        pts.push_back({i + 1.0f, -1});
-        pts.push_back({i + 1.0f, 0});
-    }
-    pts.push_back({teeth + 1.0f, 0});
-    pts.push_back({teeth + 1.0f, 1});
-    for (Vec2& p : pts) p += at;
-    return pts;
-}
-
-/// A rim that zigzags by `jag` at every `step`: hundreds of points, many small pieces.
-std::vector<Vec2> zigzag(float w, float h, float jag, float step) {
-    std::vector<Vec2> l;
-    int k = 0;
-    for (float x = 0; x < w; x += step) l.push_back({x, (k++ % 2) * jag});
-    for (float y = 0; y < h; y += step) l.push_back({w - (k++ % 2) * jag, y});
-    for (float x = w; x > 0; x -= step) l.push_back({x, h - (k++ % 2) * jag});
-    for (float y = h; y > 0; y -= step) l.push_back({(k++ % 2) * jag, y});
-    return l;
-}
 
 struct BoundCase {
     const char* name;
@@ -60,7 +35,7 @@ TEST(DecomposeBoundTest, BoundedDecompositionIsTheWholeOneOrARefusal) {
         {"ring", {box({0, 0}, 3), box({0, 0}, 1)}},
         {"three holes", {box({0, 0}, 5), box({-3, 0}, 1), box({0, 2}, 1), box({3, -2}, 1)}},
         {"separate combs", {comb(3), comb(5, {0, 4}), comb(2, {0, 8})}},
-        {"zigzag slab", {zigzag(1.28f, 0.64f, 0.03f, 0.01f)}},
+        {"zigzag slab", {raggedSlab(1.28f, 0.64f, 0.03f, 0.01f)}},
     };
     std::vector<Loops> whole;
     for (const BoundCase& c : cases) {

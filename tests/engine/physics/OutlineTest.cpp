@@ -7,8 +7,10 @@
 #include "engine/physics/ConvexDecomposer.h"
 #include "engine/physics/Outline.h"
 #include "engine/physics/ShapeFactory.h"
+#include "PhysicsTestSupport.h"
 
 using namespace engine;
+using physicstest::comb;
 
 namespace {
 
@@ -35,18 +37,6 @@ std::vector<Vec2> star(int points, float outer, float inner) {
     return s;
 }
 
-std::vector<Vec2> comb(int teeth) {
-    std::vector<Vec2> pts{{0, 1}, {0, 0}};
-    for (int i = 0; i < teeth; ++i) {
-        pts.push_back({i + 0.5f, 0});
-        pts.push_back({i + 0.5f, -1});
-        pts.push_back({i + 1.0f, -1});
-        pts.push_back({i + 1.0f, 0});
-    }
-    pts.push_back({teeth + 1.0f, 0});
-    pts.push_back({teeth + 1.0f, 1});
-    return pts;
-}
 
 std::vector<Vec2> square(Vec2 c, float h) { return {c + Vec2(-h, -h), c + Vec2(h, -h), c + Vec2(h, h), c + Vec2(-h, h)}; }
 

@@ -98,4 +98,31 @@ inline std::vector<std::vector<Vec2>> ring(float outer, float inner) {
             {{-inner, -inner}, {inner, -inner}, {inner, inner}, {-inner, inner}}};
 }
 
+/// A strip with `teeth` square notches along its bottom (one reflex corner pair per tooth), its
+/// top-left corner at `at` + (0, 1).
+inline std::vector<Vec2> comb(int teeth, Vec2 at = {0, 0}) {
+    std::vector<Vec2> pts{{0, 1}, {0, 0}};
+    for (int i = 0; i < teeth; ++i) {
+        pts.push_back({i + 0.5f, 0});
+        pts.push_back({i + 0.5f, -1});
+        pts.push_back({i + 1.0f, -1});
+        pts.push_back({i + 1.0f, 0});
+    }
+    pts.push_back({teeth + 1.0f, 0});
+    pts.push_back({teeth + 1.0f, 1});
+    for (Vec2& p : pts) p += at;
+    return pts;
+}
+
+/// A w x h slab whose rim zigzags by `jag` every `step`: hundreds of points, deeply concave.
+inline std::vector<Vec2> raggedSlab(float w, float h, float jag, float step) {
+    std::vector<Vec2> l;
+    int k = 0;
+    for (float x = 0; x < w; x += step) l.push_back({x, (k++ % 2) * jag});
+    for (float y = 0; y < h; y += step) l.push_back({w - (k++ % 2) * jag, y});
+    for (float x = w; x > 0; x -= step) l.push_back({x, h - (k++ % 2) * jag});
+    for (float y = h; y > 0; y -= step) l.push_back({(k++ % 2) * jag, y});
+    return l;
+}
+
 }  // namespace physicstest

@@ -16,16 +16,6 @@ using Loop = std::vector<Vec2>;
 
 class PieceTest : public PhysicsTest {};
 
-/// A w x h slab whose rim zigzags by `jag` every unit step: hundreds of points, deeply concave.
-Loop raggedSlab(float w, float h, float jag, float step) {
-    Loop l;
-    int k = 0;
-    for (float x = 0; x < w; x += step) l.push_back({x, (k++ % 2) * jag});
-    for (float y = 0; y < h; y += step) l.push_back({w - (k++ % 2) * jag, y});
-    for (float x = w; x > 0; x -= step) l.push_back({x, h - (k++ % 2) * jag});
-    for (float y = h; y > 0; y -= step) l.push_back({(k++ % 2) * jag, y});
-    return l;
-}
 
 Loop square(float x0, float y0, float s, bool clockwise = false) {
     Loop l{{x0, y0}, {x0 + s, y0}, {x0 + s, y0 + s}, {x0, y0 + s}};

@@ -5,6 +5,7 @@
 #include "engine/physics/BodyAnchor.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConvexDecomposer.h"
+#include "engine/physics/FittedShapes.h"
 #include "engine/physics/Outline.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/ShapeFactory.h"
@@ -89,7 +90,7 @@ void FixtureBuilder::build(Collider& c, bool staticBody, bool asPiece) {
             if (staticBody) {
                 c.builtAsLoops_ = true;
                 for (const auto& loop : built.paths) {
-                    b2ChainShape s;
+                    FittedChainShape s;
                     if (ShapeFactory::loop(loop, s)) add(c, s);
                 }
                 break;
@@ -147,7 +148,11 @@ void FixtureBuilder::build(Collider& c, bool staticBody, bool asPiece) {
                     both.push_back(pts[n - 1]);
                 }
                 for (size_t i = n - 1; i-- > 1;) both.push_back(pts[i]);
-                b2ChainShape s;
+                // A moving chain keeps Box2D's wide boxes: a slop of room would put it back in
+                // the broad phase at nearly every step.
+                FittedChainShape fittedChain;
+                b2ChainShape plainChain;
+                b2ChainShape& s = staticBody ? fittedChain : plainChain;
                 if (ShapeFactory::loop(both, s)) add(c, s);
             }
             built.closed = local.closed && n >= 3;

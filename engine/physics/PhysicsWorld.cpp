@@ -4,12 +4,14 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <span>
 
 #include <box2d/b2_time_of_impact.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/FittedShapes.h"
 #include "engine/physics/ConvexDecomposer.h"
 #include "engine/physics/FixtureBuilder.h"
 #include "engine/physics/Outline.h"
@@ -45,6 +47,8 @@ bool shapedAsPiece(const Collider& c) { return c.kind() == ColliderKind::Polygon
 // range, one unit apart so that their fattened boxes never overlap each other.
 constexpr int kReserved = 512;
 constexpr float kReserveX = -4.0f * Outline::kMaxCoordinate, kReserveY = -4.0f * Outline::kMaxCoordinate;
+// Where a proxy is parked for a moment while its box is fitted (PhysicsWorld::fitProxies).
+constexpr float kParkX = 4.0f * Outline::kMaxCoordinate, kParkY = 4.0f * Outline::kMaxCoordinate;
 
 // Box2D keeps a fixture's broad-phase proxies protected; a member pointer named through a derived
 // class reads them.
@@ -54,6 +58,12 @@ struct FixtureProxies : b2Fixture {
         constexpr b2FixtureProxy* b2Fixture::*proxies = &FixtureProxies::m_proxies;
         constexpr int32 b2Fixture::*count = &FixtureProxies::m_proxyCount;
         return f.*count == 1 ? (f.*proxies)[0].proxyId : -1;
+    }
+    /// Every proxy of a fixture (one per child of its shape).
+    static std::span<b2FixtureProxy> all(b2Fixture& f) {
+        constexpr b2FixtureProxy* b2Fixture::*proxies = &FixtureProxies::m_proxies;
+        constexpr int32 b2Fixture::*count = &FixtureProxies::m_proxyCount;
+        return {f.*proxies, static_cast<size_t>(f.*count)};
     }
 };
 
@@ -335,6 +345,32 @@ void PhysicsWorld::destroyFixture(b2Fixture* f) {
     if (id >= 0) returnReserved(id);
 }
 
+void PhysicsWorld::fitProxies(b2Fixture& f, float margin) {
+    // The broad phase belongs to the world; only its const accessor is public.
+    b2BroadPhase& bp = const_cast<b2ContactManager&>(world_.GetContactManager()).m_broadPhase;
+    const b2Transform& xf = f.GetBody()->GetTransform();
+    for (b2FixtureProxy& p : FixtureProxies::all(f)) {
+        b2AABB exact;
+        exactBox(*f.GetShape(), xf, p.childIndex, exact);
+        const b2AABB& box = bp.GetFatAABB(p.proxyId);
+        const float slack = 2.0f * margin;
+        if (box.Contains(exact) && box.lowerBound.x >= exact.lowerBound.x - slack && box.lowerBound.y >= exact.lowerBound.y - slack &&
+            box.upperBound.x <= exact.upperBound.x + slack && box.upperBound.y <= exact.upperBound.y + slack)
+            continue;
+        // Box2D widens every box it is given by b2_aabbExtension and keeps a tree box that still
+        // holds the new one: the proxy is parked far away first (beside the tree's root, which is
+        // cheap), then given a box that much smaller than its shape's. Each move takes out and
+        // puts back one leaf, so the tree's free nodes (and every later proxy id) stay the same.
+        b2AABB park;
+        park.lowerBound.Set(kParkX, kParkY);
+        park.upperBound = park.lowerBound;
+        bp.MoveProxy(p.proxyId, park, b2Vec2_zero);
+        b2AABB inner = exact;
+        fitted::shrink(inner, margin);
+        bp.MoveProxy(p.proxyId, inner, b2Vec2_zero);
+    }
+}
+
 void PhysicsWorld::makeReserve() {
     if (reserveBody_) return;
     b2BodyDef def;
@@ -384,6 +420,7 @@ void PhysicsWorld::placeOwnBody(Collider& c) {
     if (c.ownBody_) {
         if (c.ownBody_->GetTransform().p != xf.p || c.ownBody_->GetAngle() != c.anchor_->body->GetAngle()) {
             c.ownBody_->SetTransform(xf.p, c.anchor_->body->GetAngle());
+            for (b2Fixture* f : c.fixtures_) fitProxies(*f, kStaticBoxMargin);
             noteChange();
         }
         return;
@@ -481,8 +518,13 @@ void PhysicsWorld::placeAnchor(BodyAnchor& a) {
     a.body->SetTransform(b2Vec2(p.x, p.y), angle);
     noteChange();
     if (!a.isStatic()) a.body->SetAwake(true);
-    for (Collider* c : a.colliders)
+    for (Collider* c : a.colliders) {
         if (c->ownBody_) c->ownBody_->SetTransform(b2Vec2(p.x, p.y), angle);
+        // Box2D tests a moved shape against its tree box by the box the shape reports, which for
+        // a fitted chain is shrunk: the world fits it again.
+        if (c->anchorBody() && c->anchorBody()->GetType() == b2_staticBody)
+            for (b2Fixture* f : c->fixtures_) fitProxies(*f, kStaticBoxMargin);
+    }
     refreshEnclosures(a);
 }
 
@@ -735,10 +777,13 @@ void PhysicsWorld::sweepFastBodies() {
         sweep.a = b->GetAngle();
         sweep.alpha0 = 0.0f;
         float first = 1.0f;
+        b2Transform start;
+        sweep.GetTransform(&start, 0.0f);
+        const b2Transform& end = b->GetTransform();
         // The step's last pair search ran on boxes swept from the start pose to the end pose, so
-        // the body's contact list holds everything it can have met on the way. Box2D keeps those
-        // swept boxes with the fixtures (tight, not fattened); contacts whose other shape lies
-        // outside them (most: pairs are made from boxes fattened by 0.1 units) need no time of impact.
+        // the body's contact list holds everything it can have met on the way. Contacts whose
+        // other shape lies outside the shape's own swept box (pairs are made from wider boxes)
+        // need no time of impact.
         for (b2ContactEdge* e = b->GetContactList(); e; e = e->next) {
             const b2Body* other = e->other;
             if (other->GetType() == b2_dynamicBody) continue;
@@ -749,7 +794,12 @@ void PhysicsWorld::sweepFastBodies() {
             if (mine->IsSensor() || theirs->IsSensor()) continue;
             const int myChild = selfIsA ? c->GetChildIndexA() : c->GetChildIndexB();
             const int theirChild = selfIsA ? c->GetChildIndexB() : c->GetChildIndexA();
-            if (!b2TestOverlap(mine->GetAABB(myChild), theirs->GetAABB(theirChild))) continue;
+            b2AABB path, from, theirBox;
+            exactBox(*mine->GetShape(), start, myChild, from);
+            exactBox(*mine->GetShape(), end, myChild, path);
+            path.Combine(from);
+            exactBox(*theirs->GetShape(), other->GetTransform(), theirChild, theirBox);
+            if (!b2TestOverlap(path, theirBox)) continue;
             b2TOIInput in;
             in.proxyA.Set(mine->GetShape(), myChild);
             in.proxyB.Set(theirs->GetShape(), theirChild);
@@ -812,6 +862,7 @@ void PhysicsWorld::step(float seconds) {
     repairInvalidBodies();
     sweepFastBodies();
     sleepStillGroups(seconds);
+    fitSlowBodies(seconds);
     writeBack();
     triggers_.update(*this, dispatcher_);
     dispatcher_.deliver();
@@ -879,6 +930,20 @@ void PhysicsWorld::sleepStillGroups(float seconds) {
             a->body->SetAwake(false);
             a->stillSeconds = 0.0f;
         }
+    }
+}
+
+void PhysicsWorld::fitSlowBodies(float seconds) {
+    // A body that keeps to its fitted box for this many steps at its present speed is fitted;
+    // faster ones keep Box2D's wide boxes, which spare a refit and a pair search every step.
+    constexpr float kSteps = 8.0f;
+    for (RigidBody* rb : bodies_) {
+        const b2Body* b = rb->anchor_.body;
+        if (!b || b->GetType() != b2_dynamicBody || !b->IsAwake()) continue;
+        const float travel = (b->GetLinearVelocity().Length() + std::fabs(b->GetAngularVelocity()) * rb->reach_) * seconds;
+        if (kSteps * travel > kMovingBoxMargin) continue;
+        for (Collider* c : rb->anchor_.colliders)
+            for (b2Fixture* f : c->fixtures_) fitProxies(*f, kMovingBoxMargin);
     }
 }
 

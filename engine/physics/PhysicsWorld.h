@@ -143,6 +143,14 @@ private:
     /// was a reserved one.
     void returnReserved(int proxyId);
     void destroyFixture(b2Fixture* f);
+    /// Gives each broad-phase proxy of the fixture its shape's present box plus `margin` instead
+    /// of Box2D's box widened by 0.1 units (see FittedShapes.h). Boxes only shrink around the shape
+    /// or follow it, so every pair whose boxes overlap afterwards already has its contact.
+    void fitProxies(b2Fixture& f, float margin);
+    /// Fits the proxies of awake dynamic bodies slow enough to keep to the fitted boxes for
+    /// several steps: a piece resting on rough ground then holds contacts with what lies next to
+    /// it, not with every edge within Box2D's 0.1 units.
+    void fitSlowBodies(float seconds);
     /// Something Box2D holds changed (a body, fixture, pose, velocity, force, material, mass):
     /// the next step must be a real one.
     void noteChange() { changed_ = true; }

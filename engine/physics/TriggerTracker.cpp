@@ -5,6 +5,7 @@
 #include "engine/physics/BodyAnchor.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactDispatcher.h"
+#include "engine/physics/FittedShapes.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -58,7 +59,9 @@ void TriggerTracker::update(PhysicsWorld& world, ContactDispatcher& out) {
                         return true;
                     }
                 } query{broadPhase, *this, *t, f, i};
-                broadPhase.Query(&query, f->GetAABB(i));
+                b2AABB box;
+                exactBox(*f->GetShape(), f->GetBody()->GetTransform(), i, box);
+                broadPhase.Query(&query, box);
             }
         }
 

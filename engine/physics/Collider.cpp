@@ -119,6 +119,7 @@ void Collider::forgetWorld() {
     builtBounds_ = {};
     enclosureProxy_ = -1;
     ownBody_ = nullptr;
+    ownCell_ = nullptr;
     inPiece_ = false;
     shapeDirty_ = false;
     materialDirty_ = false;

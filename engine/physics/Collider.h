@@ -24,6 +24,7 @@ class PhysicsWorld;
 class RigidBody;
 struct BodyAnchor;
 struct ColliderGroup;
+struct StaticCell;
 
 /// The concrete kind of a collider.
 enum class ColliderKind { Box, Circle, Polygon, Edge };
@@ -114,7 +115,8 @@ private:
     Affine2 builtPose_;
     bool builtAsLoops_ = false;
     bool inPiece_ = false;        // its area is shaped with the body's other outlines (PieceShaper)
-    b2Body* ownBody_ = nullptr;   // static colliders: a body per collider, so no body holds every contact
+    b2Body* ownBody_ = nullptr;   // static colliders: the body of their cell (StaticCell.h)
+    StaticCell* ownCell_ = nullptr;
     bool shapeDirty_ = false;     // queued for a rebuild
     bool materialDirty_ = false;  // queued for new surface values
     PhysicsMaterial::Values appliedMaterial_;

@@ -411,25 +411,51 @@ void PhysicsWorld::returnReserved(int proxyId) {
     reserve_.push_back({reserveBody_->CreateFixture(&fd), slot});
 }
 
+StaticCellKey PhysicsWorld::cellOf(const Collider& c) const {
+    const ColliderGeometry g = c.localGeometry();
+    Bounds2 bounds;
+    if (g.form == ColliderGeometry::Form::Circle)
+        bounds.add(g.center);
+    else
+        for (const auto& path : g.paths) bounds.add(Outline::bounds(path));
+    Vec2 at = bounds.valid ? c.builtPose_.apply((bounds.min + bounds.max) * 0.5f) : Vec2(0.0f, 0.0f);
+    if (!Outline::usable(at)) at = Vec2(0.0f, 0.0f);
+    return {c.anchor_->object ? c.anchor_->object->instanceId() : 0,
+            static_cast<std::int32_t>(std::floor(at.x / kStaticCellSize)),
+            static_cast<std::int32_t>(std::floor(at.y / kStaticCellSize))};
+}
+
 void PhysicsWorld::placeOwnBody(Collider& c) {
     if (!c.anchor_ || !c.anchor_->body || c.anchor_->rigid) {
         dropOwnBody(c);
         return;
     }
+    const StaticCellKey key = cellOf(c);
+    if (c.ownCell_ && !(c.ownCell_->key == key)) dropOwnBody(c);
     const b2Transform& xf = c.anchor_->body->GetTransform();
+    const float angle = c.anchor_->body->GetAngle();
     if (c.ownBody_) {
-        if (c.ownBody_->GetTransform().p != xf.p || c.ownBody_->GetAngle() != c.anchor_->body->GetAngle()) {
-            c.ownBody_->SetTransform(xf.p, c.anchor_->body->GetAngle());
-            for (b2Fixture* f : c.fixtures_) fitProxies(*f, kStaticBoxMargin);
+        if (c.ownBody_->GetTransform().p != xf.p || c.ownBody_->GetAngle() != angle) {
+            c.ownBody_->SetTransform(xf.p, angle);
             noteChange();
         }
+        for (b2Fixture* f : c.fixtures_) fitProxies(*f, kStaticBoxMargin);
         return;
     }
-    b2BodyDef def;
-    def.type = b2_staticBody;
-    def.position = xf.p;
-    def.angle = c.anchor_->body->GetAngle();
-    c.ownBody_ = world_.CreateBody(&def);
+    StaticCell& cell = staticCells_[key];
+    if (!cell.body) {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position = xf.p;
+        def.angle = angle;
+        cell.body = world_.CreateBody(&def);
+        cell.key = key;
+    } else if (cell.body->GetTransform().p != xf.p || cell.body->GetAngle() != angle) {
+        cell.body->SetTransform(xf.p, angle);
+    }
+    ++cell.users;
+    c.ownCell_ = &cell;
+    c.ownBody_ = cell.body;
     noteChange();
 }
 
@@ -438,9 +464,13 @@ void PhysicsWorld::dropOwnBody(Collider& c) {
     // Fixtures first (normally gone already): destroying the body would leave them dangling here.
     for (auto it = c.fixtures_.rbegin(); it != c.fixtures_.rend(); ++it) destroyFixture(*it);
     c.fixtures_.clear();
-    world_.DestroyBody(c.ownBody_);
+    StaticCell* cell = c.ownCell_;
     c.ownBody_ = nullptr;
+    c.ownCell_ = nullptr;
     noteChange();
+    if (!cell || --cell->users > 0) return;
+    world_.DestroyBody(cell->body);
+    staticCells_.erase(cell->key);
 }
 
 void PhysicsWorld::markPiece(BodyAnchor* a) {
@@ -519,7 +549,9 @@ void PhysicsWorld::placeAnchor(BodyAnchor& a) {
     noteChange();
     if (!a.isStatic()) a.body->SetAwake(true);
     for (Collider* c : a.colliders) {
-        if (c->ownBody_) c->ownBody_->SetTransform(b2Vec2(p.x, p.y), angle);
+        // Colliders of one cell share a body: it is moved once.
+        if (c->ownBody_ && (c->ownBody_->GetTransform().p != b2Vec2(p.x, p.y) || c->ownBody_->GetAngle() != angle))
+            c->ownBody_->SetTransform(b2Vec2(p.x, p.y), angle);
         // Box2D tests a moved shape against its tree box by the box the shape reports, which for
         // a fitted chain is shrunk: the world fits it again.
         if (c->anchorBody() && c->anchorBody()->GetType() == b2_staticBody)
@@ -626,8 +658,8 @@ void PhysicsWorld::sync() {
             c->shapeDirty_ = false;
             ColliderGroup& g = *c->group_;
             attachToAnchor(*c, g.anchor);
-            placeOwnBody(*c);
             c->builtPose_ = g.pose;
+            placeOwnBody(*c);
             const bool moving = !c->anchor_->isStatic();
             const bool piece = c->anchor_->isDynamic() && shapedAsPiece(*c);
             if (piece) markPiece(c->anchor_);

@@ -25,6 +25,7 @@
 #include "engine/physics/ContactDispatcher.h"
 #include "engine/physics/ContactListener.h"
 #include "engine/physics/EnclosureIndex.h"
+#include "engine/physics/StaticCell.h"
 #include "engine/physics/TriggerTracker.h"
 
 namespace engine {
@@ -101,6 +102,7 @@ private:
     void checkGroup(ColliderGroup& g);
     void destroyFixtures(Collider& c);
     /// Gives a static collider its own body at its anchor's pose, or takes it back on a rigid one.
+    /// Puts a static collider's fixtures on the static body of its cell (see StaticCell).
     void placeOwnBody(Collider& c);
     void dropOwnBody(Collider& c);
     /// Queues a moving body's outlines for shaping into parts again (every one of them is rebuilt).
@@ -144,13 +146,18 @@ private:
     void returnReserved(int proxyId);
     void destroyFixture(b2Fixture* f);
     /// Gives each broad-phase proxy of the fixture its shape's present box plus `margin` instead
-    /// of Box2D's box widened by 0.1 units (see FittedShapes.h). Boxes only shrink around the shape
-    /// or follow it, so every pair whose boxes overlap afterwards already has its contact.
+    /// of Box2D's box widened by 0.1 units (see FittedShapes.h). A box only shrinks around its
+    /// shape or follows it (a moved static body); the pair search for the new box runs at the
+    /// next step, so no contact is missed.
     void fitProxies(b2Fixture& f, float margin);
     /// Fits the proxies of awake dynamic bodies slow enough to keep to the fitted boxes for
     /// several steps: a piece resting on rough ground then holds contacts with what lies next to
-    /// it, not with every edge within Box2D's 0.1 units.
+    /// it, not with every edge within Box2D's 0.1 units. Faster bodies keep Box2D's boxes: a box
+    /// fitted around a falling piece's next step still meets hundreds of pixel edges at landing,
+    /// and refitting it every step cost more than it saved (measured).
     void fitSlowBodies(float seconds);
+    /// The cell of a static collider: its object and where the middle of its outline lies.
+    StaticCellKey cellOf(const Collider& c) const;
     /// Something Box2D holds changed (a body, fixture, pose, velocity, force, material, mass):
     /// the next step must be a real one.
     void noteChange() { changed_ = true; }
@@ -197,6 +204,8 @@ private:
     std::vector<std::pair<b2Fixture*, int>> reserve_;  // placeholders and their slots, newest last
     std::vector<int> freeSlots_;                  // slots of placeholders taken, newest last
     int reserveTop_ = 0;                          // proxy ids below this are reserved ones
+    // Bodies shared by static colliders (placeOwnBody); never walked, so their order is no matter.
+    std::unordered_map<StaticCellKey, StaticCell, StaticCellHash> staticCells_;
 };
 
 }  // namespace engine

@@ -78,6 +78,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPlacement) {
 
     scene_->removeFromParentList(this);
     parent_ = newParent;
+    ++reparents_;
     if (newParent)
         newParent->children_.push_back(this);
     else

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: a named node with a tag, a layer, an active flag, a transform, ordered children
 // and components. Objects are created, cloned and destroyed through their Scene.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +49,8 @@ public:
     /// Re-parents. keepWorldPlacement: world position, rotation and scale stay; else local values
     /// stay. A parent inside this object's own subtree, or in another scene, is refused (logged).
     void setParent(SceneObject* newParent, bool keepWorldPlacement = true);
+    /// Grows by one whenever any object is re-parented (lets caches of hierarchy lookups know).
+    static std::uint64_t reparentCount() { return reparents_; }
     /// Descendant by path of child names, e.g. "Canvas/Button"; nullptr when missing.
     SceneObject* findChild(std::string_view path) const;
     bool isChildOf(const SceneObject* ancestor) const;
@@ -84,6 +87,7 @@ private:
     friend class Scene;
     friend class Component;
     friend struct SceneFileLoader;
+    static inline std::uint64_t reparents_ = 0;
     void attach(std::unique_ptr<Component> c, const TypeInfo* type, bool activate);
     void refreshSubtree();
     Component* findComponentByType(const std::type_info& t) const;

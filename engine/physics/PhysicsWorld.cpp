@@ -589,7 +589,9 @@ void PhysicsWorld::compact() {
 // rebuild when its placement in its body's frame changed (scale, or moving within the body).
 void PhysicsWorld::checkGroup(ColliderGroup& g) {
     const std::uint32_t own = g.object->transform().changeCount();
-    if (attachmentsDirty_ || g.needsAttach || !g.anchor || own != g.seenOwn) {
+    // The nearest body changes only when bodies come or go or objects are re-parented (sync
+    // marks both): a group moving with its body (every step) needs no lookup.
+    if (attachmentsDirty_ || g.needsAttach || !g.anchor) {
         BodyAnchor* target = resolveAnchor(*g.object);
         if (target != g.anchor) {
             g.anchor = target;
@@ -617,6 +619,10 @@ void PhysicsWorld::sync() {
     if (syncing_ || world_.IsLocked()) return;
     syncing_ = true;
     compact();
+    if (SceneObject::reparentCount() != seenReparents_) {
+        seenReparents_ = SceneObject::reparentCount();
+        attachmentsDirty_ = true;
+    }
     for (ColliderGroup* g : groupOrder_) checkGroup(*g);
     attachmentsDirty_ = false;
 

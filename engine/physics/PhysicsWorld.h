@@ -185,6 +185,7 @@ private:
     std::uint32_t seenMaterialChanges_ = 0;
     b2Vec2 appliedGravity_;
     bool attachmentsDirty_ = false;
+    std::uint64_t seenReparents_ = 0;  // SceneObject::reparentCount() at the last sync
     bool holes_ = false;
     bool syncing_ = false;
     bool stepping_ = false;

@@ -245,6 +245,36 @@ TEST_F(BodyTest, DisablingABodyHandsItsCollidersToTheNextBodyOrStatic) {
     EXPECT_EQ(box->fixtureCount(), 1) << "and is still in the world";
 }
 
+TEST_F(BodyTest, ReParentingMovesACollidersShapesToTheBodyAboveItOrOffIt) {
+    SceneObject* crate = object("Crate", {0, 5});
+    auto* body = crate->addComponent<RigidBody>();
+    body->setGravityScale(0.0f);
+    // A grandchild, so that re-parenting an ancestor is what moves it.
+    SceneObject* holder = object("Holder", {3, 5});
+    auto* box = object("Part", {0, 0}, holder)->addComponent<BoxCollider>();
+    auto carrier = [&] {
+        b2Body* b = box->anchorBody();
+        return b ? reinterpret_cast<RigidBody*>(b->GetUserData().pointer) : nullptr;
+    };
+    auto hitAt = [](float x) { return static_cast<bool>(Physics::castRay({x, 8}, {0, -1}, 10)); };
+    steps(1);
+    ASSERT_NE(box->anchorBody(), nullptr) << "the part should be built";
+    ASSERT_EQ(carrier(), nullptr) << "outside the crate the part's shape is on a static body";
+    holder->setParent(crate);
+    steps(1);
+    EXPECT_EQ(carrier(), body) << "re-parented under the crate, the part's shape should move to its body";
+    body->setVelocity({1.0f, 0.0f});
+    steps(50);
+    EXPECT_TRUE(hitAt(4.0f)) << "the part's shape should move with the crate";
+    EXPECT_FALSE(hitAt(3.0f)) << "and leave its old place";
+    holder->setParent(nullptr);
+    steps(1);
+    EXPECT_EQ(carrier(), nullptr) << "taken out again, the part's shape should be static";
+    body->setVelocity({1.0f, 0.0f});
+    steps(10);
+    EXPECT_TRUE(hitAt(4.0f)) << "and stay where it was left";
+}
+
 }  // namespace
 
 namespace {

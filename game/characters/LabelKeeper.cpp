@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "game/camera/CameraController.h"
 
 void LabelKeeper::describe(engine::TypeBuilder<LabelKeeper>& t) {
     t.field("topBand", &LabelKeeper::topBand);
@@ -26,6 +27,15 @@ void LabelKeeper::MoveLabels(float y) {
     }
 }
 
+float LabelKeeper::Band() const {
+    const engine::Camera* cam = engine::Camera::main();
+    if (cam) {
+        const auto* controller = cam->object().getComponent<CameraController>();
+        if (controller && controller->topBand > 0.0f) return controller->topBand;
+    }
+    return topBand;
+}
+
 void LabelKeeper::Place() {
     const engine::Camera* cam = engine::Camera::main();
     if (!cam) return;
@@ -33,7 +43,7 @@ void LabelKeeper::Place() {
     const float scaleY = transform().lossyScale().y;
     const engine::Vec3 top{origin.x, origin.y + (aboveY + halfHeight) * scaleY, origin.z};
     const float v = cam->worldToViewport(top).y;
-    const float line = 1.0f - topBand;
+    const float line = 1.0f - Band();
     // A character wholly above the view keeps its label where it is: nothing of it is seen.
     const bool covered = v > line && cam->worldToViewport(origin).y < 1.0f;
     if (!below_ && covered) below_ = true;

@@ -10,7 +10,9 @@
 
 class LabelKeeper : public engine::Component {
 public:
-    /// Share of the view's height, from its top, that the interface covers (saved).
+    /// Share of the view's height, from its top, that the interface covers (saved). The main
+    /// camera's CameraController.topBand, when it has one above zero, is used instead, so that
+    /// the band is set in one place.
     float topBand = 0.18f;
     /// Local height of the labels' centre in their usual place, world units (saved).
     float aboveY = 0.95f;
@@ -23,6 +25,8 @@ public:
 
     static void describe(engine::TypeBuilder<LabelKeeper>& t);
 
+    /// The band in use: the main camera controller's, else topBand.
+    float Band() const;
     /// True while the labels are below the character.
     bool isBelow() const { return below_; }
     /// Decides the labels' place for the current view and moves them (bindable).

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/render/Camera.h"
+#include "game/camera/CameraController.h"
 #include "game/characters/LabelKeeper.h"
 #include "tests/game/characters/CharacterFixture.h"
 
@@ -69,6 +70,19 @@ TEST_F(LabelKeeperTest, LabelGoesBelowUnderTheBandAndBackWhenClearWithoutFlicker
         EXPECT_FLOAT_EQ(labelY("Health"), expected) << "expected the digits at local y " << expected;
         EXPECT_FLOAT_EQ(labelY("HealthPlate"), expected) << "expected the plate with the digits";
     }
+}
+
+TEST_F(LabelKeeperTest, TheCameraControllersBandIsUsedWhenItHasOne) {
+    makeView();
+    LabelKeeper* keeper = makeCharacter({0, 1.0f, 0});  // label top at 2.1: under a 0.18 band
+    keeper->Place();
+    ASSERT_FALSE(keeper->isBelow()) << "expected the label above under the keeper's own band";
+    // A band of 0.3 reaches down to viewport 0.7, world y 1.8.
+    auto* controller = engine::Camera::main()->object().addComponent<CameraController>();
+    controller->topBand = 0.3f;
+    keeper->Place();
+    EXPECT_TRUE(keeper->isBelow()) << "expected the camera controller's band of 0.3 to cover the label";
+    EXPECT_FLOAT_EQ(keeper->Band(), 0.3f);
 }
 
 TEST_F(LabelKeeperTest, LateTickPlacesTheLabelAndNothingMovesWithoutACamera) {

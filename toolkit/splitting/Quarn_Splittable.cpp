@@ -20,6 +20,11 @@
 namespace {
 
 constexpr std::int32_t BitsPerWord = 64;
+// The windows that KnownIslandCount labels may add up to this share of the texture's area (each
+// pixel of a window costs about what the whole pass spends on it before it fills groups) ...
+constexpr std::int64_t WindowShare = 2;
+// ... or to this many pixels on small textures, where the whole pass is cheap anyway.
+constexpr std::int64_t MinWindowBudget = 1 << 16;
 
 #if defined(__SSE2__)
 // Bit k of the result is set when p[k] >= limit, for 64 bytes (max(v, limit) == v ⇔ v ≥ limit).
@@ -71,6 +76,18 @@ std::int32_t NextSolid(const std::uint64_t* row, std::int32_t words, std::int32_
     return w * BitsPerWord + std::countr_zero(bits);
 }
 
+// Set bits of a row at columns [x0, x1).
+std::int32_t CountBits(const std::uint64_t* row, std::int32_t x0, std::int32_t x1) {
+    std::int32_t count = 0;
+    for (std::int32_t w = x0 / BitsPerWord; w * BitsPerWord < x1; ++w) {
+        std::uint64_t bits = row[w];
+        if (w == x0 / BitsPerWord) bits &= ~std::uint64_t{0} << (x0 % BitsPerWord);
+        if ((w + 1) * BitsPerWord > x1) bits &= ~(~std::uint64_t{0} << (x1 % BitsPerWord));
+        count += std::popcount(bits);
+    }
+    return count;
+}
+
 // First clear bit at or after x; n when the run reaches the end of the row.
 std::int32_t NextClear(const std::uint64_t* row, std::int32_t words, std::int32_t x, std::int32_t n) {
     std::int32_t w = x / BitsPerWord;
@@ -94,24 +111,64 @@ void Quarn_Splittable::describe(engine::TypeBuilder<Quarn_Splittable>& t) {
     t.field("Threshold", &Quarn_Splittable::Threshold);
     t.field("MinPixels", &Quarn_Splittable::MinPixels);
     t.field("SplitOrder", &Quarn_Splittable::SplitOrder);
-    t.receiver("OnAlphaTexModified", &Quarn_Splittable::OnAlphaTexModified);
+    t.receiver("OnAlphaTexModified",
+               static_cast<void (Quarn_Splittable::*)(const Quarn_Rect&)>(&Quarn_Splittable::OnAlphaTexModified));
+    t.receiver("OnAlphaTexReplaced", &Quarn_Splittable::OnAlphaTexReplaced);
 }
 
 void Quarn_Splittable::OnAlphaTexModified() {
-    if (BusySplitting || !Quarn_Helper::Enabled(this)) return;
+    if (BusySplitting || !Quarn_Helper::Enabled(this)) {
+        Forget();
+        return;
+    }
     UpdateSplit();
 }
 
+void Quarn_Splittable::OnAlphaTexModified(const Quarn_Rect& rect) {
+    // A change that is not examined would make the remembered count wrong for the next one.
+    if (BusySplitting || !Quarn_Helper::Enabled(this)) {
+        Forget();
+        return;
+    }
+    UpdateSplit(rect);
+}
+
+void Quarn_Splittable::OnAlphaTexReplaced() { Forget(); }
+
+void Quarn_Splittable::OnDisabled() { Forget(); }
+
 void Quarn_Splittable::UpdateSplit() {
     BusyScope busy;
+    RunWholeSplit();
+}
+
+void Quarn_Splittable::UpdateSplit(const Quarn_Rect& rect) {
+    BusyScope busy;
+    const std::int32_t known = KnownIslandCount(rect);
+    if (known == 1) return;
+    if (known == 0) {
+        // What the whole check does when it finds no group: the builder destroys the object.
+        Quarn_SplitBuilder::BeginSplitting(destructible.get());
+        EndRun();
+        return;
+    }
+    RunWholeSplit();
+}
+
+void Quarn_Splittable::RunWholeSplit() {
     if (!DetectIslands()) return;
     // A single island leaves the object untouched; its group is recycled by the next split run.
     if (Quarn_SplitBuilder::Groups.size() == 1) return;
+    EndRun();
+}
+
+void Quarn_Splittable::EndRun() {
     Quarn_SplitBuilder::DiscardTinyBits(MinPixels);
     Quarn_SplitBuilder::EndSplitting(SplitOrder, false);
 }
 
 bool Quarn_Splittable::DetectIslands() {
+    Forget();
     if (!destructible) destructible = getComponent<Quarn_Destructible>();
     Quarn_Destructible* target = destructible.get();
     if (target == nullptr) return false;
@@ -123,14 +180,171 @@ bool Quarn_Splittable::DetectIslands() {
 
     std::int32_t stride = tex->bytesPerPixel();
     const std::uint8_t* alpha = tex->bytes().data() + (stride == 4 ? 3 : 0);
-    if (!tex->readable()) {
+    const bool readable = tex->readable();
+    if (!readable) {
         // Unreadable textures read as clear pixels.
         clearAlpha.assign(static_cast<std::size_t>(tex->width()) * tex->height(), 0);
         alpha = clearAlpha.data();
         stride = 1;
     }
+    ++WholeChecks;
     FindGroups(alpha, stride, tex->width(), tex->height(), Threshold, &Quarn_SplitBuilder::CreateGroup);
+
+    const auto& groups = Quarn_SplitBuilder::Groups;
+    if (readable && total == tex->width() * tex->height() && groups.size() == 1 && groups[0] &&
+        !groups[0]->Indices.empty())
+        Remember(tex, groups[0]->Indices[0]);
     return true;
+}
+
+void Quarn_Splittable::Remember(engine::Texture* tex, std::int32_t witnessIndex) {
+    knownSingle = true;
+    knownTex = tex;
+    knownBytes = tex->bytes().data();
+    knownWidth = tex->width();
+    knownHeight = tex->height();
+    knownStride = tex->bytesPerPixel();
+    knownThresholdByte = ThresholdByte(Threshold);
+    witness = witnessIndex;
+}
+
+void Quarn_Splittable::Forget() {
+    knownSingle = false;
+    knownTex.reset();
+    knownBytes = nullptr;
+    witness = -1;
+}
+
+std::int32_t Quarn_Splittable::KnownIslandCount(const Quarn_Rect& rect) {
+    if (!knownSingle) return -1;
+    // From here on the remembered state holds only when it is renewed below.
+    engine::Texture* const knownTexture = knownTex.get();
+    const std::uint8_t* const bytes = knownBytes;
+    const std::int32_t w = knownWidth;
+    const std::int32_t h = knownHeight;
+    const std::int32_t stride = knownStride;
+    const std::int32_t t = knownThresholdByte;
+    const std::int32_t oldWitness = witness;
+    Forget();
+
+    if (!destructible) destructible = getComponent<Quarn_Destructible>();
+    Quarn_Destructible* target = destructible.get();
+    if (target == nullptr || knownTexture == nullptr) return -1;
+    // AlphaTex() rebuilds the texture of data replaced meanwhile, so such a texture never matches.
+    engine::Texture* tex = target->AlphaTex();
+    if (tex != knownTexture || tex->width() != w || tex->height() != h || tex->bytesPerPixel() != stride ||
+        tex->bytes().data() != bytes || !tex->readable() || ThresholdByte(Threshold) != t)
+        return -1;
+    if (rect.XMin > rect.XMax || rect.YMin > rect.YMax) return -1;
+    const Box r{std::max(rect.XMin, 0), std::min(rect.XMax, w - 1), std::max(rect.YMin, 0), std::min(rect.YMax, h - 1)};
+    if (r.X0 > r.X1 || r.Y0 > r.Y1) return -1;
+    const Box plus{std::max(r.X0 - 1, 0), std::min(r.X1 + 1, w - 1), std::max(r.Y0 - 1, 0), std::min(r.Y1 + 1, h - 1)};
+
+    // Solid pixels of R+, and of its ring outside R (which the change did not touch).
+    const View view{bytes + (stride == 4 ? 3 : 0), stride, w, h, t};
+    ClassifyWindow(view, plus);
+    std::int32_t plusSolid = 0;
+    std::int32_t insideSolid = 0;
+    std::int32_t firstSolid = -1;
+    for (std::int32_t y = 0; y < height; ++y) {
+        const std::uint64_t* row = cells.data() + static_cast<std::size_t>(y) * rowWords;
+        const std::int32_t rowSolid = CountBits(row, 0, width);
+        if (rowSolid == 0) continue;
+        if (firstSolid < 0) firstSolid = plus.X0 + NextSolid(row, rowWords, 0, width) + (plus.Y0 + y) * w;
+        plusSolid += rowSolid;
+        if (plus.Y0 + y >= r.Y0 && plus.Y0 + y <= r.Y1) insideSolid += CountBits(row, r.X0 - plus.X0, r.X1 - plus.X0 + 1);
+    }
+    const std::int32_t ringSolid = plusSolid - insideSolid;
+
+    const std::int32_t wx = oldWitness % w;
+    const std::int32_t wy = oldWitness / w;
+    const bool witnessInR = wx >= r.X0 && wx <= r.X1 && wy >= r.Y0 && wy <= r.Y1;
+    if (ringSolid == 0 && !witnessInR) {
+        // The old island holds the witness outside R+ and cannot reach R+ without crossing the
+        // solid-free ring, so it is untouched; a solid pixel in R+ would be another island.
+        if (plusSolid != 0) return -1;
+        Remember(tex, oldWitness);
+        return 1;
+    }
+    // The old island reached R+, so every island now holds a solid pixel of R+.
+    if (plusSolid == 0) return 0;
+    const std::int64_t budget = std::max(std::int64_t{w} * h / WindowShare, MinWindowBudget);
+    if (JoinsAll(view, plus, budget) != 1) return -1;
+    Remember(tex, firstSolid);
+    return 1;
+}
+
+void Quarn_Splittable::ClassifyWindow(const View& view, const Box& win) {
+    width = win.X1 - win.X0 + 1;
+    height = win.Y1 - win.Y0 + 1;
+    total = width * height;
+    rowWords = (width + BitsPerWord - 1) / BitsPerWord;
+    const std::size_t words = static_cast<std::size_t>(rowWords) * height;
+    if (cells.size() < words) cells.resize(words);
+    for (std::int32_t y = 0; y < height; ++y) {
+        std::uint64_t* row = cells.data() + static_cast<std::size_t>(y) * rowWords;
+        if (view.ThresholdByte >= 256) {
+            std::fill_n(row, rowWords, std::uint64_t{0});
+        } else {
+            const std::size_t first = static_cast<std::size_t>(win.Y0 + y) * view.Width + win.X0;
+            ClassifyRow(view.Alpha + first * view.Stride, view.Stride, width, view.ThresholdByte, row);
+        }
+    }
+}
+
+std::int32_t Quarn_Splittable::JoinsAll(const View& view, const Box& plus, std::int64_t budget) {
+    auto solid = [&view](std::int32_t x, std::int32_t y) {
+        return view.Alpha[(static_cast<std::size_t>(y) * view.Width + x) * view.Stride] >= view.ThresholdByte;
+    };
+    Box win = plus;
+    std::int64_t examined = std::int64_t{width} * height;
+    for (;;) {
+        // The first window, plus itself, is classified already.
+        if (win.X0 != plus.X0 || win.Y0 != plus.Y0 || win.X1 != plus.X1 || win.Y1 != plus.Y1) {
+            examined += std::int64_t{win.X1 - win.X0 + 1} * (win.Y1 - win.Y0 + 1);
+            if (examined > budget) return -1;
+            ClassifyWindow(view, win);
+        }
+        FindRuns();
+
+        // Runs holding pixels of R+, in window coordinates [px0, px1) × [py0, py1].
+        const std::int32_t px0 = plus.X0 - win.X0, px1 = plus.X1 - win.X0 + 1;
+        const std::int32_t py0 = plus.Y0 - win.Y0, py1 = plus.Y1 - win.Y0;
+        const std::int32_t runCount = static_cast<std::int32_t>(runs.size());
+        auto inPlus = [&](const Run& run) { return run.Y >= py0 && run.Y <= py1 && run.X0 < px1 && run.X1 > px0; };
+        std::int32_t firstRoot = -1;
+        bool several = false;
+        for (std::int32_t r = 0; r < runCount && !several; ++r) {
+            if (!inPlus(runs[r])) continue;
+            const std::int32_t root = FindRoot(r);
+            if (firstRoot < 0) firstRoot = root;
+            else several = root != firstRoot;
+        }
+        if (!several) return firstRoot >= 0 ? 1 : -1;
+
+        // Pieces that touch a solid pixel just outside the window may meet outside it.
+        rootOpen.assign(runs.size(), 0);
+        for (std::int32_t r = 0; r < runCount; ++r) {
+            const Run& run = runs[r];
+            const std::int32_t y = win.Y0 + run.Y;
+            bool open = (run.X0 == 0 && win.X0 > 0 && solid(win.X0 - 1, y)) ||
+                        (run.X1 == width && win.X1 < view.Width - 1 && solid(win.X1 + 1, y));
+            const bool bottom = run.Y == 0 && win.Y0 > 0;
+            const bool top = run.Y == height - 1 && win.Y1 < view.Height - 1;
+            for (std::int32_t x = win.X0 + run.X0; !open && (bottom || top) && x < win.X0 + run.X1; ++x)
+                open = (bottom && solid(x, y - 1)) || (top && solid(x, y + 1));
+            if (open) rootOpen[FindRoot(r)] = 1;
+        }
+        // A piece holding pixels of R+ that stays inside the window is a whole island, and the
+        // other pixels of R+ lie on others.
+        for (std::int32_t r = 0; r < runCount; ++r)
+            if (inPlus(runs[r]) && !rootOpen[FindRoot(r)]) return -1;
+
+        if (win.X0 == 0 && win.Y0 == 0 && win.X1 == view.Width - 1 && win.Y1 == view.Height - 1) return -1;
+        const std::int32_t grow = std::max(win.X1 - win.X0, win.Y1 - win.Y0) / 2 + 1;
+        win = {std::max(win.X0 - grow, 0), std::min(win.X1 + grow, view.Width - 1), std::max(win.Y0 - grow, 0),
+               std::min(win.Y1 + grow, view.Height - 1)};
+    }
 }
 
 std::int32_t Quarn_Splittable::ThresholdByte(float threshold) {
@@ -283,6 +497,8 @@ void Quarn_Splittable::FindGroups(const std::uint8_t* alpha, std::int32_t pixelS
 
 void Quarn_Splittable::ResetStatics() {
     BusySplitting = false;
+    WholeChecks = 0;
+    std::vector<std::uint8_t>().swap(rootOpen);
     std::vector<std::uint64_t>().swap(cells);
     std::vector<Run>().swap(runs);
     std::vector<std::int32_t>().swap(parents);

@@ -98,8 +98,9 @@ TEST_P(DemoSceneTest, GroundThatMeetsTheBottomEdgeSpansTheWholeViewFrom4To3To21T
             else
                 gaps += " " + std::to_string(x);
         }
-        if (hits > 0)
+        if (hits > 0) {
             EXPECT_EQ(hits, 41) << name << " at aspect " << aspect << ": the ground stops short of the view at x =" << gaps;
+        }
     }
 }
 

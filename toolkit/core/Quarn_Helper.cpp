@@ -216,14 +216,25 @@ bool Quarn_Helper::ExtractAlphaData(engine::Sprite* sprite, std::vector<std::uin
     const std::uint8_t* bytes = texture->bytes().data();
     const int stride = texture->bytesPerPixel();
     const int offset = texture->format() == engine::TextureFormat::RGBA8 ? 3 : 0;
+    // Row by row: the columns inside the texture are copied (a straight copy for alpha-only
+    // textures), the rest cleared.
+    const int inFrom = std::clamp(-x0, 0, w);
+    const int inTo = std::clamp(texWidth - x0, inFrom, w);
     for (int i = 0; i < h; ++i) {
         const int ty = y0 + i;
-        for (int j = 0; j < w; ++j) {
-            const int tx = x0 + j;
-            std::uint8_t a = 0;
-            if (readable && tx >= 0 && ty >= 0 && tx < texWidth && ty < texHeight)
-                a = bytes[(static_cast<std::size_t>(ty) * texWidth + tx) * stride + offset];
-            data[j + static_cast<std::size_t>(i) * w] = a;
+        std::uint8_t* out = data.data() + static_cast<std::size_t>(i) * w;
+        if (!readable || ty < 0 || ty >= texHeight || inFrom == inTo) {
+            std::fill_n(out, w, std::uint8_t{0});
+            continue;
+        }
+        std::fill_n(out, inFrom, std::uint8_t{0});
+        std::fill(out + inTo, out + w, std::uint8_t{0});
+        const std::uint8_t* in =
+            bytes + (static_cast<std::size_t>(ty) * texWidth + static_cast<std::size_t>(x0 + inFrom)) * stride + offset;
+        if (stride == 1) {
+            std::memcpy(out + inFrom, in, static_cast<std::size_t>(inTo - inFrom));
+        } else {
+            for (int j = inFrom; j < inTo; ++j, in += stride) out[j] = *in;
         }
     }
     width = w;

@@ -28,6 +28,41 @@ public:
 
 }  // namespace
 
+TEST_F(HelperObjectTest, SpriteRectanglesReachingPastTheTextureReadZeroThere) {
+    struct Case {
+        const char* name;
+        RectF rect;
+    };
+    const std::vector<Case> cases{
+        {"inside", {1, 1, 3, 2}},          {"past the left and bottom", {-2, -1, 4, 3}},
+        {"past the right and top", {3, 2, 4, 4}}, {"around the whole texture", {-1, -1, 8, 7}},
+        {"wholly outside", {6, 5, 2, 2}},
+    };
+    for (const auto format : {engine::TextureFormat::RGBA8, engine::TextureFormat::Alpha8}) {
+        Texture* t = Texture::create(5, 4, format);
+        const int stride = t->bytesPerPixel(), offset = format == engine::TextureFormat::RGBA8 ? 3 : 0;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 5; ++x) t->bytes()[(y * 5 + x) * stride + offset] = static_cast<std::uint8_t>(1 + 10 * x + y);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (stride == 1 ? " (alpha texture)" : " (colour texture)"));
+            engine::Sprite* s = engine::Sprite::create(t, c.rect);
+            const int w = static_cast<int>(c.rect.width), h = static_cast<int>(c.rect.height);
+            std::vector<std::uint8_t> data(static_cast<std::size_t>(w * h), 0xEE);  // reused: every entry written
+            int gotW = 0, gotH = 0;
+            ASSERT_TRUE(Quarn_Helper::ExtractAlphaData(s, data, gotW, gotH));
+            ASSERT_EQ(gotW, w);
+            ASSERT_EQ(gotH, h);
+            for (int i = 0; i < h; ++i)
+                for (int j = 0; j < w; ++j) {
+                    const int tx = static_cast<int>(c.rect.x) + j, ty = static_cast<int>(c.rect.y) + i;
+                    const bool in = tx >= 0 && ty >= 0 && tx < 5 && ty < 4;
+                    EXPECT_EQ(data[static_cast<std::size_t>(j + i * w)], in ? 1 + 10 * tx + ty : 0)
+                        << "entry (" << j << ", " << i << "), texture pixel (" << tx << ", " << ty << ")";
+                }
+        }
+    }
+}
+
 TEST_F(HelperObjectTest, ExtractAlphaFromTextureAndSpriteRectangle) {
     Texture* t = Texture::create(5, 4, engine::TextureFormat::RGBA8);
     for (int y = 0; y < 4; ++y)

@@ -1,12 +1,16 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <deque>
 #include <typeindex>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/data/AssetStore.h"
 #include "engine/data/TypeRegistry.h"
 
 namespace engine {
@@ -20,6 +24,31 @@ Animator::FrameSink& defaultSink() {
 Animator::FramePreloader& defaultPreloader() {
     static Animator::FramePreloader preloader;
     return preloader;
+}
+
+/// Frames waiting to be readied, oldest first, and every path ever queued (each is readied once).
+struct PreloadQueue {
+    std::deque<std::string> pending;
+    std::unordered_set<std::string> queued;
+    long long pumpedFrame = -1;  // Time::frameCount() of the last pump from a tick
+};
+
+void forgetPreloads();
+
+PreloadQueue& preloads() {
+    static PreloadQueue q = [] {
+        // Loaded pictures go with the asset cache: what was queued must be queued again then.
+        AssetStore::onClear(&forgetPreloads);
+        return PreloadQueue{};
+    }();
+    return q;
+}
+
+void forgetPreloads() {
+    PreloadQueue& q = preloads();
+    q.pending.clear();
+    q.queued.clear();
+    q.pumpedFrame = -1;
 }
 
 /// The event's value in the type the receiving method takes (a missing value gives that type's zero).
@@ -172,18 +201,41 @@ void Animator::show() {
 
 void Animator::OnStart() {
     if (!sink_ && defaultPreloader()) {
-        std::vector<const AnimationClip*> done;
-        for (const AnimatorState& s : states) {
-            const AnimationClip* clip = s.clip.get();
-            if (!clip || std::find(done.begin(), done.end(), clip) != done.end()) continue;
-            done.push_back(clip);
-            defaultPreloader()(*clip);
-        }
+        PreloadQueue& q = preloads();
+        for (const AnimatorState& s : states)
+            if (const AnimationClip* clip = s.clip.get())
+                for (const std::string& path : clip->frames)
+                    if (q.queued.insert(path).second) q.pending.push_back(path);
     }
     if (!current_.empty() || states.empty()) return;
     play(defaultState.empty() ? states.front().name : defaultState);
 }
 
-void Animator::OnTick() { advance(Time::deltaTime()); }
+void Animator::OnTick() {
+    PreloadQueue& q = preloads();
+    if (!q.pending.empty() && q.pumpedFrame != Time::frameCount()) {
+        q.pumpedFrame = Time::frameCount();
+        pumpFramePreloads(kPreloadBudgetMs);
+    }
+    advance(Time::deltaTime());
+}
+
+void Animator::pumpFramePreloads(double budgetMs) {
+    PreloadQueue& q = preloads();
+    if (!defaultPreloader()) return;
+    const auto start = std::chrono::steady_clock::now();
+    while (!q.pending.empty()) {
+        // Taken off the queue first: the preloader may start animators that queue more.
+        const std::string path = std::move(q.pending.front());
+        q.pending.pop_front();
+        defaultPreloader()(path);
+        const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+        if (spent.count() >= budgetMs) break;
+    }
+}
+
+size_t Animator::pendingFramePreloads() { return preloads().pending.size(); }
+
+void Animator::clearFramePreloads() { forgetPreloads(); }
 
 }  // namespace engine

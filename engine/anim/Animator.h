@@ -61,11 +61,21 @@ public:
     void setFrameSink(FrameSink sink) { sink_ = std::move(sink); }
     /// How frames reach sprite renderers when no sink is set (installed by the render layer).
     static void setDefaultFrameSink(FrameSink sink);
-    /// Readies every frame of a clip when an animator without a sink of its own starts (installed
-    /// by the render layer: it loads the frames' sprites), so that no frame's first showing stalls
-    /// a frame of the game later on.
-    using FramePreloader = std::function<void(const AnimationClip&)>;
+    /// Readies one frame's picture (installed by the render layer: it loads the frame's sprite).
+    /// When an animator without a sink of its own starts, every frame of its clips is queued, and
+    /// the queue is worked off a few milliseconds a frame (pumpFramePreloads), so that neither the
+    /// start of many animators (a match's characters) nor a frame's first showing in play stalls a
+    /// frame of the game. A frame shown before its turn comes is loaded when it is shown.
+    using FramePreloader = std::function<void(const std::string& framePath)>;
     static void setDefaultFramePreloader(FramePreloader preloader);
+    /// Readies queued frames until `budgetMs` is spent (at least one); the first animator tick of
+    /// each frame calls it with kPreloadBudgetMs.
+    static void pumpFramePreloads(double budgetMs);
+    /// Frames queued and not readied yet.
+    static size_t pendingFramePreloads();
+    /// Forgets the queue and what was queued (tests, scene resets).
+    static void clearFramePreloads();
+    static constexpr double kPreloadBudgetMs = 3.0;
 
 protected:
     void OnStart() override;

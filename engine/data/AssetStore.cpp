@@ -198,13 +198,23 @@ void AssetStore::collect() {
     }
 }
 
+namespace {
+std::vector<std::function<void()>>& clearCallbacks() {
+    static std::vector<std::function<void()>> callbacks;
+    return callbacks;
+}
+}  // namespace
+
 void AssetStore::clearCache() {
     StoreState& s = state();
     s.pending.clear();
     s.loaded.clear();
     s.failed.clear();
     s.runtime.clear();
+    for (const auto& callback : clearCallbacks()) callback();
 }
+
+void AssetStore::onClear(std::function<void()> callback) { clearCallbacks().push_back(std::move(callback)); }
 
 int AssetStore::runtimeAssetCount() { return static_cast<int>(state().runtime.size()); }
 

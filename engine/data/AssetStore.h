@@ -61,8 +61,10 @@ public:
     static void destroy(Asset* asset);
     /// Frees assets destroyed since the last call.
     static void collect();
-    /// Forgets every loaded and run-time asset (tests, shutdown).
+    /// Forgets every loaded and run-time asset (tests, shutdown), then calls the onClear callbacks.
     static void clearCache();
+    /// Called after every clearCache: caches of what is loaded, kept elsewhere, forget it too.
+    static void onClear(std::function<void()> callback);
     static int runtimeAssetCount();
 
 private:

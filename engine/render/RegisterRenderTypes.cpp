@@ -47,10 +47,8 @@ void registerRenderTypes() {
         if (auto* sr = a.getComponent<SpriteRenderer>()) sr->sprite = AssetStore::load<Sprite>(clip.frames[frame]);
     });
     // A frame's picture is read and rasterized on its first load (milliseconds for a character
-    // frame); all of them are loaded while the animated object starts, not one by one in play.
-    Animator::setDefaultFramePreloader([](const AnimationClip& clip) {
-        for (const std::string& path : clip.frames) AssetStore::load<Sprite>(path);
-    });
+    // frame); the animators queue their frames and the queue is loaded a few milliseconds a frame.
+    Animator::setDefaultFramePreloader([](const std::string& path) { AssetStore::load<Sprite>(path); });
 }
 
 }  // namespace engine

@@ -1,12 +1,16 @@
 // The animator shows its frames on the object's sprite renderer, through the frame sink the render
 // layer installs; a sink of its own takes over.
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "InputMediaSupport.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
+#include "engine/data/AssetStore.h"
 #include "engine/render/RegisterRenderTypes.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -74,13 +78,50 @@ TEST_F(AnimatorSpriteTest, AnAnimatorsOwnSinkTakesOver) {
 
 namespace {
 
-TEST_F(AnimatorSpriteTest, EveryFrameIsLoadedWhenTheAnimatorStarts) {
+TEST_F(AnimatorSpriteTest, EveryFrameIsLoadedSoonAfterTheAnimatorStarts) {
     frame(kFrame);
     ASSERT_EQ(shown(), "sprites/red.svg") << "expected the first frame shown at the start";
-    // Frames read at the start still show after their files are gone.
+    EXPECT_EQ(Animator::pendingFramePreloads(), 0u) << "three small frames fit one frame's budget";
+    // Frames read already still show after their files are gone.
     std::filesystem::remove(std::filesystem::path(tempDir()) / "sprites/blue.svg");
     frame(kFrame);
-    EXPECT_EQ(shown(), "sprites/blue.svg") << "expected the second frame loaded when the animator started";
+    EXPECT_EQ(shown(), "sprites/blue.svg") << "expected the second frame loaded before it was shown";
+}
+
+TEST_F(AnimatorSpriteTest, StartingAnimatorsQueueEachFrameOnceAndTheQueueIsReadiedAFewMillisecondsAFrame) {
+    // Two more animators: one on the same clip, one on a clip sharing a frame with it.
+    AnimationClip other;
+    other.frames = {"sprites/blue.svg", "sprites/green.svg", "sprites/white.svg"};
+    for (AnimationClip* c : {clip.get(), &other}) {
+        SceneObject* o = Scene::active().createObject("Extra");
+        o->addComponent<SpriteRenderer>();
+        o->addComponent<Animator>()->states.push_back(AnimatorState{"Idle", c, 1.0f});
+    }
+    // Each frame takes 2 ms to ready: a frame's budget of 3 ms holds one or two of them.
+    std::vector<std::string> readied;
+    Animator::setDefaultFramePreloader([&](const std::string& path) {
+        readied.push_back(path);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    });
+    frame(kFrame);
+    EXPECT_GE(readied.size(), 1u) << "expected at least one frame readied in the first frame";
+    EXPECT_LE(readied.size(), 2u) << "expected the rest left for later frames";
+    for (int i = 0; i < 5; ++i) frame(kFrame);
+    std::vector<std::string> sorted = readied;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<std::string>{"sprites/blue.svg", "sprites/green.svg", "sprites/none.svg",
+                                                "sprites/red.svg", "sprites/white.svg"}))
+        << "expected every frame of every clip readied once";
+    EXPECT_EQ(Animator::pendingFramePreloads(), 0u);
+
+    // Clearing the asset cache forgets what was queued: a new animator queues its frames again.
+    AssetStore::clearCache();
+    readied.clear();
+    SceneObject* late = Scene::active().createObject("Late");
+    late->addComponent<SpriteRenderer>();
+    late->addComponent<Animator>()->states.push_back(AnimatorState{"Idle", &other, 1.0f});
+    for (int i = 0; i < 3; ++i) frame(kFrame);
+    EXPECT_EQ(readied.size(), 3u) << "expected the late animator's three frames readied again";
 }
 
 }  // namespace

@@ -5,8 +5,9 @@
 // first half at creation, the second half written over it and announced as a modified rectangle).
 // Every traced point lies inside the traced block; the physics world steps without a broken rule,
 // and every body keeps a finite position. Each run is kept short: at most 64x64 pixels, a bounded
-// number of blocks, one physics step with few solver iterations after the change and, unless bit 6
-// says not, one before it (a box starts on the terrain's top edge, so contacts are made at once).
+// number of blocks, eight held proxy ids, one physics step with few solver iterations after the
+// change and, unless bit 6 says not, one before it (a box starts on the terrain's top edge, so
+// contacts are made at once).
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -69,6 +70,9 @@ void buildAndStep(const std::vector<std::uint8_t>& first, const std::vector<std:
     engine::Physics::install();
     engine::Physics::settings().velocityIterations = 2;
     engine::Physics::settings().positionIterations = 1;
+    // A few held proxy ids: the reserve is taken and given back as in the game (and outrun by
+    // more fixtures than it holds) without making 512 placeholders for every run.
+    engine::Physics::settings().reservedProxyIds = 8;
     engine::SceneObject* terrain = engine::Scene::active().createObject("Terrain");
     engine::Texture* texture = engine::Texture::create(w, h);
     auto* renderer = terrain->addComponent<engine::SpriteRenderer>();

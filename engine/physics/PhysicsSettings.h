@@ -17,6 +17,11 @@ struct PhysicsSettings {
     /// A step in which no body can move (none awake, nothing changed since the last step) leaves
     /// Box2D alone: it would only walk every body and contact to change nothing.
     bool skipRestingSteps = true;
+    /// How many of Box2D's lowest broad-phase proxy ids are held for fixtures of moving bodies
+    /// (0 to 4096), read when the world makes its first collider fixture. A pair search walks the
+    /// contact list of the pair's body with the larger id, so pieces made after the terrain must
+    /// not take the larger ids; each held id costs a placeholder fixture.
+    int reservedProxyIds = 512;
     /// The debug view draws every collider's outline (read by the rendering layer).
     bool drawColliders = false;
 };

@@ -44,8 +44,8 @@ constexpr size_t kExactParts = 48;
 bool shapedAsPiece(const Collider& c) { return c.kind() == ColliderKind::Polygon && !c.isTrigger(); }
 
 // The proxy reserve (PhysicsWorld::makeReserve): placeholders on a line far outside the usable
-// range, one unit apart so that their fattened boxes never overlap each other.
-constexpr int kReserved = 512;
+// range, one unit apart so that their fattened boxes never overlap each other; at most this many.
+constexpr int kMostReserved = 4096;
 constexpr float kReserveX = -4.0f * Outline::kMaxCoordinate, kReserveY = -4.0f * Outline::kMaxCoordinate;
 // Where a proxy is parked for a moment while its box is fitted (PhysicsWorld::fitProxies).
 constexpr float kParkX = 4.0f * Outline::kMaxCoordinate, kParkY = 4.0f * Outline::kMaxCoordinate;
@@ -378,9 +378,10 @@ void PhysicsWorld::makeReserve() {
     def.position.Set(kReserveX, kReserveY);
     reserveBody_ = world_.CreateBody(&def);
     freeSlots_.clear();
-    for (int i = kReserved - 1; i >= 0; --i) freeSlots_.push_back(i);
+    const int reserved = std::clamp(Physics::settings().reservedProxyIds, 0, kMostReserved);
+    for (int i = reserved - 1; i >= 0; --i) freeSlots_.push_back(i);
     reserveTop_ = std::numeric_limits<int>::max();
-    for (int i = 0; i < kReserved; ++i) returnReserved(-1);
+    for (int i = 0; i < reserved; ++i) returnReserved(-1);
     reserveTop_ = 0;
     for (const auto& [f, slot] : reserve_) reserveTop_ = std::max(reserveTop_, FixtureProxies::single(*f) + 1);
 }

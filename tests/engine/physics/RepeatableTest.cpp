@@ -1,6 +1,7 @@
 // The same scene built and stepped the same way gives the same result bit for bit, wherever its
 // objects lie in memory (window sizes and other allocations move them), and the broad-phase
 // placeholders that give moving bodies low proxy ids are invisible to everything else.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +96,44 @@ TEST_F(RepeatableTest, ThePlaceholdersAreNeitherCountedNorFound) {
     RigidBody* rb = dynamicBox("Faller", {0.0f, 2.0f}, {0.5f, 0.5f});
     steps(100);
     EXPECT_NEAR(rb->position().y, 0.25f, 0.02f) << "a box dropped after all that was expected to rest on the ground";
+}
+
+// Box2D keeps a fixture's proxies protected; member pointers named through a derived class read
+// them.
+struct FixtureProxies : b2Fixture {
+    static std::vector<int> ids(const b2Fixture& f) {
+        constexpr b2FixtureProxy* b2Fixture::*proxies = &FixtureProxies::m_proxies;
+        constexpr int32 b2Fixture::*count = &FixtureProxies::m_proxyCount;
+        std::vector<int> out;
+        for (int i = 0; i < f.*count; ++i) out.push_back((f.*proxies)[i].proxyId);
+        return out;
+    }
+};
+
+TEST_F(RepeatableTest, AsManyMovingFixturesAsTheSettingHoldsTakeIdsBelowTheTerrains) {
+    for (const int held : {0, 1, 8}) {
+        Scene::resetAll();
+        Physics::reset();
+        Physics::settings().reservedProxyIds = held;
+        object("Ground")->addComponent<PolygonCollider>()->setPoints(groundOutline());
+        steps(1);
+        for (int i = 0; i < held + 3; ++i)
+            dynamicBox("Box", {float(i) - 5.0f, 2.0f}, {0.2f, 0.2f})->setGravityScale(0.0f);
+        steps(1);
+        std::vector<int> moving;
+        int lowestStatic = 1 << 30;
+        for (const b2Body* b = Physics::world().box2d().GetBodyList(); b; b = b->GetNext())
+            for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+                if (f->IsSensor()) continue;  // placeholders
+                for (int id : FixtureProxies::ids(*f)) {
+                    if (b->GetType() == b2_dynamicBody) moving.push_back(id);
+                    else lowestStatic = std::min(lowestStatic, id);
+                }
+            }
+        ASSERT_EQ(moving.size(), std::size_t(held + 3)) << held << " held: one proxy per box";
+        EXPECT_EQ(std::count_if(moving.begin(), moving.end(), [&](int id) { return id < lowestStatic; }), held)
+            << held << " held: as many boxes as ids held were expected to take ids below the ground's";
+    }
 }
 
 }  // namespace

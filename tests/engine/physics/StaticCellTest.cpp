@@ -43,9 +43,12 @@ TEST_F(StaticCellTest, BlocksShareTheirCellsBodyUntilTheLastOfThemGoes) {
         blocks[std::size_t(i)]->setEnabled(false);
         alive[std::size_t(i)] = false;
         Physics::sync();
-        for (int j = 0; j < 8; ++j)
+        for (int j = 0; j < 8; ++j) {
             EXPECT_EQ(hitAt(0.16f + 0.32f * j), alive[std::size_t(j)]) << "block " << j << " after block " << i << " went";
-        if (i == 6) EXPECT_EQ(Physics::world().bodyCount(), 1 + 4) << "each cell still has a block";
+        }
+        if (i == 6) {
+            EXPECT_EQ(Physics::world().bodyCount(), 1 + 4) << "each cell still has a block";
+        }
     }
     EXPECT_EQ(Physics::world().bodyCount(), 0) << "no body should be left once every block is gone";
     EXPECT_EQ(Physics::world().fixtureCount(), 0);

@@ -23,6 +23,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/JsonNesting.h"
+#include "engine/data/JsonText.h"
 
 // File layout:
 //   {"version": 1, "values": {"<key>": {"int": 3} | {"float": 0.5} | {"string": "text"}
@@ -68,16 +69,6 @@ std::string inQuotes(std::string_view text) {
 
 std::string errnoText() { return std::strerror(errno); }
 
-bool validUtf8(std::string_view text) {
-    // The writer is the judge: whatever it accepts can be stored as JSON text.
-    try {
-        (void)Json(std::string(text)).dump();
-        return true;
-    } catch (const Json::type_error&) {
-        return false;
-    }
-}
-
 std::string toHex(std::string_view bytes) {
     static const char digits[] = "0123456789abcdef";
     std::string out;
@@ -115,7 +106,7 @@ Json encode(const Value& value) {
         return Json{{"float", static_cast<double>(*f)}};
     }
     const std::string& s = std::get<std::string>(value);
-    if (validUtf8(s)) return Json{{"string", s}};
+    if (jsonWritable(s)) return Json{{"string", s}};
     return Json{{"bytes", toHex(s)}};
 }
 
@@ -292,7 +283,7 @@ void load(SettingsState& s) {
 
 void setValue(std::string_view key, Value value) {
     SettingsState& s = opened();
-    if (!validUtf8(key)) {
+    if (!jsonWritable(key)) {
         Log::warning("stored settings: key is not valid UTF-8, value not stored");
         return;
     }

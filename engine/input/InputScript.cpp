@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/JsonNesting.h"
+#include "engine/data/JsonText.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -94,9 +95,10 @@ Json writeEvent(const ScriptedEvent& se) {
         j["y"] = e.position.y;
         if (e.touch) j["touch"] = true;
     } else if (isKey(e.type)) {
-        // A name that reads back as the same code; otherwise the number.
+        // A name that reads back as the same code; otherwise the number. The name of a code past
+        // Unicode's range is not valid UTF-8, which JSON text cannot hold.
         const std::string name = Input::keyName(e.key);
-        if (!name.empty() && Input::keyFromName(name) == e.key) j["key"] = name;
+        if (!name.empty() && jsonWritable(name) && Input::keyFromName(name) == e.key) j["key"] = name;
         else j["key"] = e.key;
     } else {
         if (isPad(e.type)) j["pad"] = e.pad;
@@ -211,7 +213,9 @@ std::string InputScript::toJson() const {
     Json ev = Json::array();
     for (const ScriptedEvent& e : events) ev.push_back(writeEvent(e));
     j["events"] = std::move(ev);
-    return j.dump(1);
+    // A controller's name comes from its driver and may hold bytes that are not UTF-8: they are
+    // written as U+FFFD instead of failing the whole recording.
+    return j.dump(1, ' ', false, Json::error_handler_t::replace);
 }
 
 bool InputScript::writeFile(const std::string& path) const {

@@ -137,6 +137,34 @@ TEST_F(InputRecordTest, ScriptFormatRoundTripsAndSkipsBadEntries) {
     EXPECT_FALSE(ScriptedInput::active()) << "nothing plays after a failed load";
 }
 
+TEST_F(InputRecordTest, KeysAndNamesThatAreNotUtf8AreWrittenAsJsonText) {
+    // A key code past Unicode's range has a name whose bytes are not UTF-8: it is written as its
+    // number. A controller name from a driver may hold any bytes: they are written replaced.
+    InputScript s;
+    for (KeyCode key : {KeyCode{1297294}, KeyCode{0x110000}, KeyCode{SDLK_SPACE}}) {
+        ScriptedEvent e;
+        e.frame = 1;
+        e.event.type = InputEventType::KeyDown;
+        e.event.key = key;
+        s.events.push_back(e);
+    }
+    ScriptedEvent pad;
+    pad.frame = 2;
+    pad.event.type = InputEventType::PadDown;
+    pad.event.name = "a\xbc\xff";
+    s.events.push_back(pad);
+    std::string text;
+    ASSERT_NO_THROW(text = s.toJson()) << "every script can be written";
+    std::vector<std::string> problems;
+    auto back = InputScript::parse(text, &problems);
+    ASSERT_TRUE(back) << "the written form reads back";
+    EXPECT_TRUE(problems.empty()) << "with no problem";
+    ASSERT_EQ(back->events.size(), 4u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(back->events[i], s.events[i]) << "key event " << i << " reads back the same";
+    EXPECT_EQ(back->events[3].event.name, "a\xef\xbf\xbd\xef\xbf\xbd") << "bytes that are not UTF-8 read back as U+FFFD";
+    EXPECT_NE(text.find("\"Space\""), std::string::npos) << "a key with a name is still written by its name";
+}
+
 TEST_F(InputRecordTest, WrongTypedFieldsAreProblemsAndAFileWithProblemsIsRefused) {
     const char* bad[] = {
         R"({"frame": 1, "type": "padDown", "pad": "one", "name": "a"})",

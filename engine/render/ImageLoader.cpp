@@ -26,6 +26,19 @@ bool endsWithSvg(const std::string& path) {
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ext == ".svg";
 }
+// The raster formats told apart by their first bytes. Each is decoded by its own decoder, so the
+// one that reads the pixels is the one whose header gave the size.
+enum class RasterKind { None, Png, Jpeg, Bmp, Gif };
+
+RasterKind rasterKind(const std::uint8_t* b, size_t n) {
+    static const std::uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (n >= 24 && std::equal(png, png + 8, b)) return RasterKind::Png;
+    if (n >= 4 && b[0] == 0xFF && b[1] == 0xD8) return RasterKind::Jpeg;
+    if (n >= 26 && b[0] == 'B' && b[1] == 'M') return RasterKind::Bmp;
+    if (n >= 6 && (std::memcmp(b, "GIF87a", 6) == 0 || std::memcmp(b, "GIF89a", 6) == 0)) return RasterKind::Gif;
+    return RasterKind::None;
+}
+
 std::uint32_t bigEndian32(const std::uint8_t* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
 }
@@ -153,51 +166,18 @@ bool ImageLoader::declaredSize(const std::uint8_t* b, size_t n, bool svg, double
         }
         return any && width > 0 && height > 0 && std::isfinite(width) && std::isfinite(height);
     }
-    static const std::uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (n >= 24 && std::equal(png, png + 8, b)) {
+    if (rasterKind(b, n) == RasterKind::Png) {
         width = bigEndian32(b + 16);
         height = bigEndian32(b + 20);
         return true;
     }
-    if (n >= 13 && (std::memcmp(b, "GIF87a", 6) == 0 || std::memcmp(b, "GIF89a", 6) == 0)) {
-        width = b[6] | (b[7] << 8);
-        height = b[8] | (b[9] << 8);
-        // The decoder sizes the image by its first frame, which may be larger than the screen the
-        // file claims. Walk the blocks as the decoder does (bytes that start no block are skipped)
-        // to that frame; a frame without pixels, which the decoder would pass over, is refused. A
-        // frame whose code size is over 12 bits is skipped by the decoder, which then looks for
-        // another from the byte after that size: the walk goes on there too.
-        size_t i = 13;
-        if (b[10] & 0x80) i += 3u << ((b[10] & 7) + 1);
-        while (i < n && b[i] != 0x3B) {
-            if (b[i] == 0x21) {
-                i += 2;
-                while (i < n && b[i] != 0) i += 1 + b[i];
-                ++i;
-            } else if (b[i] == 0x2C) {
-                if (i + 10 > n) return false;
-                const double frameW = b[i + 5] | (b[i + 6] << 8), frameH = b[i + 7] | (b[i + 8] << 8);
-                if (frameW == 0 || frameH == 0) return false;
-                width = std::max(width, frameW);
-                height = std::max(height, frameH);
-                size_t codeSize = i + 10;
-                if (b[i + 9] & 0x80) codeSize += 3u << ((b[i + 9] & 7) + 1);
-                if (codeSize >= n) return false;
-                if (b[codeSize] <= 12) break;
-                i = codeSize + 1;
-            } else {
-                ++i;
-            }
-        }
-        return true;
-    }
-    if (n >= 26 && b[0] == 'B' && b[1] == 'M') {
+    if (rasterKind(b, n) == RasterKind::Bmp) {
         auto le32 = [&](size_t i) { return std::int32_t(b[i] | (b[i + 1] << 8) | (b[i + 2] << 16) | (std::uint32_t(b[i + 3]) << 24)); };
         width = std::abs(static_cast<double>(le32(18)));
         height = std::abs(static_cast<double>(le32(22)));
         return true;
     }
-    if (n >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
+    if (rasterKind(b, n) == RasterKind::Jpeg) {
         // Walk the JPEG markers to the first start-of-frame.
         size_t i = 2;
         while (i + 9 < n) {
@@ -218,6 +198,13 @@ bool ImageLoader::declaredSize(const std::uint8_t* b, size_t n, bool svg, double
 
 std::unique_ptr<Texture> ImageLoader::decode(const std::uint8_t* bytes, size_t size, bool svg, int width, int height,
                                              TextureFormat format, const std::string& label) {
+    const RasterKind kind = svg ? RasterKind::None : rasterKind(bytes, size);
+    if (kind == RasterKind::Gif) {
+        // The GIF decoder writes outside its buffers on damaged picture data (found by fuzzing: a
+        // bad free in SDL2_image 2.6), and images can come from players' own folders.
+        Log::error("image '" + label + "' is a GIF, which is not decoded (its decoder is unsafe on damaged files); refused");
+        return nullptr;
+    }
     double w = 0, h = 0;
     int rasterW = width, rasterH = height;
     if (declaredSize(bytes, size, svg, w, h)) {
@@ -237,7 +224,7 @@ std::unique_ptr<Texture> ImageLoader::decode(const std::uint8_t* bytes, size_t s
     } else {
         // Without a size read from the file, the decoder alone would choose how much to allocate.
         Log::error("image '" + label + "' declares no size this loader can read (" +
-                   (svg ? "SVG width, height or viewBox" : "PNG, JPEG, GIF or BMP header") + "); refused");
+                   (svg ? "SVG width, height or viewBox" : "PNG, JPEG or BMP header") + "); refused");
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
@@ -245,8 +232,12 @@ std::unique_ptr<Texture> ImageLoader::decode(const std::uint8_t* bytes, size_t s
     SDL_Surface* surface = nullptr;
     if (svg)
         surface = (rasterW > 0 || rasterH > 0) ? IMG_LoadSizedSVG_RW(rw, rasterW, rasterH) : IMG_LoadSVG_RW(rw);
+    else if (kind == RasterKind::Png)
+        surface = IMG_LoadPNG_RW(rw);
+    else if (kind == RasterKind::Jpeg)
+        surface = IMG_LoadJPG_RW(rw);
     else
-        surface = IMG_Load_RW(rw, 0);
+        surface = IMG_LoadBMP_RW(rw);
     SDL_RWclose(rw);
     if (!surface) {
         Log::error("image '" + label + "' cannot be decoded: " + SDL_GetError());

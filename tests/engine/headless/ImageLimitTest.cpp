@@ -71,8 +71,6 @@ TEST_F(ImageLimitTest, ImagesOverTheLimitAreRefusedBeforeDecoding) {
         {"an SVG that declares 30000 x 30000", bytesOf(svg("width=\"30000\" height=\"30000\"")), true, 0, 0},
         {"a small SVG asked for at 30000 wide", bytesOf(svg("width=\"10\" height=\"10\"")), true, 30000, 0},
         {"a small SVG asked for at 9000 tall", bytesOf(svg("width=\"10\" height=\"10\"")), true, 0, 9000},
-        // The decoder passes over a first frame with a 13-bit code size and takes the second.
-        {"a GIF whose first frame cannot be read and second is 9000 tall", twoFrameGif(13, 2, 2, 30, 9000), false, 0, 0},
         // The rasteriser takes the last width (0 here) and then the third number of a cut-short viewBox.
         {"an SVG whose three-number viewBox is 9010 wide", bytesOf(svg("width=\"20\" width=\"0\" height=\"8\" viewBox=\"0 0 9010\"")), true, 0, 0},
     };
@@ -87,12 +85,30 @@ TEST_F(ImageLimitTest, ImagesOverTheLimitAreRefusedBeforeDecoding) {
     auto t = ImageLoader::decode(small.data(), small.size(), true, 8192, 0, TextureFormat::Alpha8, "at the limit");
     ASSERT_NE(t, nullptr) << "expected an image at the limit decoded";
     EXPECT_EQ(t->width(), 8192) << "expected the width asked for";
-    // A first frame with a 12-bit code size is the one decoded, whatever follows it.
-    const auto gif = twoFrameGif(12, 2, 3, 30, 9000);
-    auto first = ImageLoader::decode(gif.data(), gif.size(), false, 0, 0, TextureFormat::RGBA8, "a readable first frame");
-    ASSERT_NE(first, nullptr) << "expected a GIF with a readable first frame decoded";
-    EXPECT_EQ(first->width(), 2) << "expected the first frame's width";
-    EXPECT_EQ(first->height(), 3) << "expected the first frame's height";
+}
+
+TEST_F(ImageLimitTest, GifImagesAreRefusedWithoutDecoding) {
+    // The GIF decoder frees a pointer it never allocated on damaged picture data (a 20x2 frame
+    // of garbage codes is enough), so no GIF reaches it: a sound one, one past the limit, or that.
+    std::vector<std::uint8_t> damaged = {'G', 'I', 'F', '8', '9', 'a', 44, 1, 44, 1, 0x02, 0xff, 0xff,
+                                         ',', 0, 0, 0, 0, 20, 0, 2, 0, 0x3b, 2, 7, 0x3a, 0x2f, 0x2f, 0x77, 0x33, 0x33, 0x30, 0, ';'};
+    struct Case { const char* name; std::vector<std::uint8_t> bytes; };
+    const Case cases[] = {
+        {"a sound two-frame GIF", twoFrameGif(2, 2, 3, 3, 2)},
+        {"a GIF whose second frame is 9000 tall", twoFrameGif(13, 2, 2, 30, 9000)},
+        {"a GIF of garbage codes", damaged},
+    };
+    for (const Case& c : cases) {
+        Log::Capture log;
+        EXPECT_EQ(ImageLoader::decode(c.bytes.data(), c.bytes.size(), false, 0, 0, TextureFormat::RGBA8, c.name), nullptr)
+            << c.name << ": expected the image refused";
+        EXPECT_TRUE(log.contains(LogLevel::Error, std::string("'") + c.name + "' is a GIF")) << c.name << ": expected a line naming it a GIF";
+    }
+    // A PNG is still decoded by the PNG decoder: the refusal goes by the file's first bytes.
+    const auto png = pngHeader(2, 2);
+    Log::Capture log;
+    EXPECT_EQ(ImageLoader::decode(png.data(), png.size(), false, 0, 0, TextureFormat::RGBA8, "cut PNG"), nullptr);
+    EXPECT_FALSE(log.contains(LogLevel::Error, "GIF")) << "a cut PNG is refused by its decoder, not as a GIF";
 }
 
 }  // namespace engine::test

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Messages.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -136,6 +137,7 @@ void VantorGameController::StartGame() {
         logOnce("map", "map index " + std::to_string(indexMap) + " has no template in listMap (" +
                            std::to_string(listMap.size()) + " entries); keeping the map already in the scene");
     }
+    if (mapRoot) startSequence(CheckTerrainIslands(mapRoot));
     for (const char* tag : {kGreenTag, kBlueTag})
         for (engine::SceneObject* o : s.findObjectsWithTag(tag)) retire(s, o);
 
@@ -276,6 +278,14 @@ float VantorGameController::drawSpawnX(const SpawnLine& line, const std::vector<
                          (found ? "above the highest ground at x " + decimal(bestX)
                                 : "at the middle of the field (no ground found)"));
     return bestX;
+}
+
+engine::Sequence VantorGameController::CheckTerrainIslands(engine::Ref<engine::SceneObject> mapRoot) {
+    // The terrain's islands are counted once its pictures are in place (its first frame), while
+    // the turn card shows, so that the first crater is checked around itself instead of over the
+    // whole map (3-4 ms in the middle of play). The terrain's splitter answers "CheckIslands".
+    co_await engine::WaitFrame{};
+    if (mapRoot) engine::sendToHierarchy(mapRoot.get(), "CheckIslands");
 }
 
 engine::Sequence VantorGameController::WaitForStartGame() {

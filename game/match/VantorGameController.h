@@ -104,6 +104,8 @@ protected:
 
 private:
     engine::Sequence WaitForStartGame();
+    /// A frame after the map is built, asks its terrain to count its islands ("CheckIslands").
+    engine::Sequence CheckTerrainIslands(engine::Ref<engine::SceneObject> mapRoot);
     engine::Sequence WaitToChangeTurn();
     /// Steps shared by both turn-start taps: choose the character, release the flags, centre.
     void BeginTurn();

@@ -114,6 +114,7 @@ void Quarn_Splittable::describe(engine::TypeBuilder<Quarn_Splittable>& t) {
     t.receiver("OnAlphaTexModified",
                static_cast<void (Quarn_Splittable::*)(const Quarn_Rect&)>(&Quarn_Splittable::OnAlphaTexModified));
     t.receiver("OnAlphaTexReplaced", &Quarn_Splittable::OnAlphaTexReplaced);
+    t.receiver("CheckIslands", &Quarn_Splittable::CheckIslands);
 }
 
 void Quarn_Splittable::OnAlphaTexModified() {
@@ -153,6 +154,14 @@ void Quarn_Splittable::UpdateSplit(const Quarn_Rect& rect) {
         return;
     }
     RunWholeSplit();
+}
+
+bool Quarn_Splittable::CheckIslands() {
+    if (BusySplitting || !Quarn_Helper::Enabled(this)) return false;
+    BusyScope busy;
+    // The run the detection opens is left open, as a single island leaves it: the next split run
+    // recycles its groups.
+    return DetectIslands() && knownSingle;
 }
 
 void Quarn_Splittable::RunWholeSplit() {

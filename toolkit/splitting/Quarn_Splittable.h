@@ -71,6 +71,13 @@ public:
     /// UpdateSplit after a change confined to rect: the same outcome, without the whole-texture
     /// pass when KnownIslandCount(rect) can tell.
     void UpdateSplit(const Quarn_Rect& rect);
+    /// The whole-texture check now, splitting nothing: a single island is remembered, so that the
+    /// next change confined to a rectangle is checked around it only (a level checks its terrain
+    /// while it loads, and its first crater then costs no whole pass). Two or more islands, or
+    /// none, are left for the next change to split. True when one island was found; false also
+    /// while a split is running or this component is not enabled and active. Also the
+    /// "CheckIslands" receiver.
+    bool CheckIslands();
     /// UpdateSplit up to the builder's end: opens a split run on the destructible and fills one
     /// group per island into Quarn_SplitBuilder::Groups. False (nothing opened) without a
     /// destructible. The caller ends or abandons the run.

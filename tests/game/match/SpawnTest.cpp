@@ -6,9 +6,18 @@
 #include <vector>
 
 #include "MatchFixture.h"
+#include "engine/data/TypeRegistry.h"
 
 using engine::Log;
 using engine::LogLevel;
+
+/// Counts the "CheckIslands" messages its object receives (a terrain's splitter answers them).
+class IslandCheckProbe : public engine::Component {
+public:
+    int calls = 0;
+    void CheckIslands() { ++calls; }
+    static void describe(engine::TypeBuilder<IslandCheckProbe>& t) { t.receiver("CheckIslands", &IslandCheckProbe::CheckIslands); }
+};
 
 class Spawn : public MatchFixture {
 protected:
@@ -27,6 +36,18 @@ protected:
         return gap;
     }
 };
+
+TEST_F(Spawn, TheTerrainIsAskedToCountItsIslandsOnceAFrameAfterTheMapIsBuilt) {
+    engine::TypeRegistry::instance().add<IslandCheckProbe>("IslandCheckProbe");
+    writeFlatMap();
+    makeMatch(1, 1);
+    frame();  // set-up builds the map
+    ASSERT_EQ(tagged("Maps").size(), 1u) << "expected the map built at set-up";
+    engine::SceneObject* terrain = tagged("Maps")[0]->children().front();
+    auto* probe = terrain->addComponent<IslandCheckProbe>();
+    frames(5);
+    EXPECT_EQ(probe->calls, 1) << "expected the terrain asked once, in the frame after set-up";
+}
 
 TEST_F(Spawn, SpacingHoldsAcrossTeams) {
     // Ground over x in [-8, 8] only: ten characters crowd it, so a gap broken between teams shows.

@@ -383,6 +383,38 @@ TEST_F(SplittableFastCheckTest, HarmlessStampsCostNoWholePass) {
     EXPECT_EQ(Pieces().size(), 1u) << "nothing was cut off";
 }
 
+TEST_F(SplittableFastCheckTest, CheckingIslandsAheadSparesTheFirstStampItsWholePassAndSplitsNothing) {
+    // One island: checked ahead (as a level does while it loads), the first crater needs no
+    // whole pass. Two islands: the check splits nothing, and the first stamp splits as before.
+    struct Case {
+        const char* what;
+        std::vector<Box> boxes;
+        bool one;
+    };
+    const Case cases[] = {
+        {"one slab", {{0, 0, 64, 40}}, true},
+        {"two slabs", {{0, 0, 30, 40}, {34, 0, 64, 40}}, false},
+    };
+    for (const Case& c : cases) {
+        Quarn_DestructibleSprite* d = MakeRock(Boxes(64, 48, c.boxes));
+        auto* splittable = d->getComponent<Quarn_Splittable>();
+        ASSERT_NE(splittable, nullptr);
+        const std::int64_t before = Quarn_Splittable::WholeChecks;
+        EXPECT_EQ(splittable->CheckIslands(), c.one) << c.what;
+        EXPECT_EQ(Quarn_Splittable::WholeChecks, before + 1) << c.what << ": the check examines the whole texture once";
+        frame();
+        EXPECT_EQ(Pieces().size(), 1u) << c.what << ": the check cuts nothing off";
+        EXPECT_EQ(RunRecorder::Deliveries, 0) << c.what << ": and tells no piece";
+
+        Clear(d, 10, 10, 20, 20);
+        EXPECT_EQ(ExpectWholeCheckOutcome(d, 0, c.what), c.one ? 1u : 2u) << c.what;
+        EXPECT_EQ(Quarn_Splittable::WholeChecks, before + (c.one ? 1 : 2))
+            << c.what << (c.one ? ": the first crater is checked around itself" : ": the first stamp checks everything");
+        Reset();
+        ClearRecords();
+    }
+}
+
 TEST_F(SplittableFastCheckTest, WhatTheStampLeavesOrAddsAwayFromTheIslandCounts) {
     // A stamp that does not reach the old island can still change the count: paint that makes a
     // new island, or an island erased by a stamp that covers all of it.

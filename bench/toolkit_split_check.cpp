@@ -135,7 +135,7 @@ void BM_CraterCheck(benchmark::State& state) {
         benchscenes::ResetSplitWorld();
         return;
     }
-    terrain.splittable->UpdateSplit();  // the check before any crater
+    terrain.splittable->CheckIslands();  // the check before any crater
     double oursMs = 0, wholeMs = 0;
     std::int64_t fallbacks = 0, n = 0;
     for (auto _ : state) {

@@ -101,8 +101,8 @@ private:
     void removeFromAnchor(Collider& c);
     void checkGroup(ColliderGroup& g);
     void destroyFixtures(Collider& c);
-    /// Gives a static collider its own body at its anchor's pose, or takes it back on a rigid one.
-    /// Puts a static collider's fixtures on the static body of its cell (see StaticCell).
+    /// Puts a static collider's fixtures on the static body of its cell (see StaticCell.h) at its
+    /// anchor's pose, or lets go of that body once the collider is on a rigid one.
     void placeOwnBody(Collider& c);
     void dropOwnBody(Collider& c);
     /// Queues a moving body's outlines for shaping into parts again (every one of them is rebuilt).

@@ -166,18 +166,19 @@ bool ImageLoader::declaredSize(const std::uint8_t* b, size_t n, bool svg, double
         }
         return any && width > 0 && height > 0 && std::isfinite(width) && std::isfinite(height);
     }
-    if (rasterKind(b, n) == RasterKind::Png) {
+    const RasterKind kind = rasterKind(b, n);
+    if (kind == RasterKind::Png) {
         width = bigEndian32(b + 16);
         height = bigEndian32(b + 20);
         return true;
     }
-    if (rasterKind(b, n) == RasterKind::Bmp) {
+    if (kind == RasterKind::Bmp) {
         auto le32 = [&](size_t i) { return std::int32_t(b[i] | (b[i + 1] << 8) | (b[i + 2] << 16) | (std::uint32_t(b[i + 3]) << 24)); };
         width = std::abs(static_cast<double>(le32(18)));
         height = std::abs(static_cast<double>(le32(22)));
         return true;
     }
-    if (rasterKind(b, n) == RasterKind::Jpeg) {
+    if (kind == RasterKind::Jpeg) {
         // Walk the JPEG markers to the first start-of-frame.
         size_t i = 2;
         while (i + 9 < n) {

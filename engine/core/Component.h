@@ -35,6 +35,9 @@ public:
     bool activeAndEnabled() const { return on_; }
     /// True once OnStart has run.
     bool started() const { return started_; }
+    /// False for the physics layer's own colliders and bodies, which never handle contacts:
+    /// contact delivery passes them over (a terrain object can carry a thousand colliders).
+    bool takesContacts() const { return takesContacts_; }
 
     /// The registered type of this component (nullptr for an unregistered type).
     const TypeInfo* typeInfo() const { return type_; }
@@ -57,6 +60,9 @@ public:
     template <class T> T* getComponentUpwards() const;
 
 protected:
+    /// Called by the constructors of components whose contact hooks are never overridden.
+    void refuseContacts() { takesContacts_ = false; }
+
     /// The component is attached, its saved fields are set, its object is active in the hierarchy
     /// for the first time. Other components of a template or clone exist but may not have run theirs.
     virtual void OnCreated() {}
@@ -99,6 +105,7 @@ private:
     bool created_ = false;
     bool on_ = false;
     bool started_ = false;
+    bool takesContacts_ = true;
 };
 
 /// Calls hooks from engine layers that deliver events (physics contacts, interface pass).

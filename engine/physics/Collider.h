@@ -31,6 +31,7 @@ enum class ColliderKind { Box, Circle, Polygon, Edge };
 
 class Collider : public Component {
 public:
+    Collider() { refuseContacts(); }
     ~Collider() override;
 
     /// Which of the four collider kinds this is.

@@ -1,27 +1,12 @@
 #include "engine/physics/ContactDispatcher.h"
 
-#include <typeinfo>
-
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BodyAnchor.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CircleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Contacts.h"
-#include "engine/physics/EdgeCollider.h"
-#include "engine/physics/PolygonCollider.h"
 #include "engine/physics/RigidBody.h"
 
 namespace engine {
-namespace {
-
-bool withoutContactHooks(const Component& c) {
-    const std::type_info& t = typeid(c);
-    return t == typeid(PolygonCollider) || t == typeid(BoxCollider) || t == typeid(CircleCollider) ||
-           t == typeid(EdgeCollider) || t == typeid(RigidBody);
-}
-
-}  // namespace
 
 void ContactDispatcher::deliver() {
     std::vector<PendingContact> queue;
@@ -64,7 +49,7 @@ void ContactDispatcher::deliverTo(const Ref<Collider>& self, const Ref<Collider>
         // Taken by handle (a handler may destroy any of them); the world's own components have no
         // contact hooks and are left out: a terrain object can carry a thousand colliders.
         for (const auto& comp : target->components())
-            if (!withoutContactHooks(*comp)) components.emplace_back(comp.get());
+            if (comp->takesContacts()) components.emplace_back(comp.get());
         for (const Ref<Component>& comp : components) {
             if (!self || !other) return;
             if (!comp || !comp->activeAndEnabled()) continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -14,7 +15,7 @@ bool Outline::usable(const std::vector<Vec2>& points) {
     return std::all_of(points.begin(), points.end(), [](Vec2 p) { return usable(p); });
 }
 
-double Outline::signedArea(const std::vector<Vec2>& loop) {
+double Outline::signedArea(std::span<const Vec2> loop) {
     const size_t n = loop.size();
     if (n < 3) return 0.0;
     // Relative to the first point: keeps precision for outlines far from the origin.
@@ -197,42 +198,64 @@ void Outline::nesting(const std::vector<std::vector<Vec2>>& loops, std::vector<i
     const size_t n = loops.size();
     depth.assign(n, 0);
     parent.assign(n, -1);
-    std::vector<Bounds2> box(n);
+    if (n < 2) return;
+    // Buffers kept between calls: a moving body's outlines are nested at every shaping.
+    thread_local std::vector<Bounds2> box;
+    thread_local std::vector<std::pair<int, int>> inside;  // (i, j): loop j holds loop i's first point
+    box.resize(n);
+    inside.clear();
     Bounds2 all;
     for (size_t i = 0; i < n; ++i) {
         box[i] = bounds(loops[i]);
         all.add(box[i]);
     }
     if (!all.valid) return;
-    // A uniform grid of loop bounds, so that many small loops (noisy outlines) do not cost n².
-    const int cells = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(n))), 1, 64);
-    const Vec2 size = glm::max(all.max - all.min, Vec2(1e-6f));
-    auto cellOf = [&](Vec2 p, int axis) {
-        const float t = (p[axis] - all.min[axis]) / size[axis];
-        return std::clamp(static_cast<int>(t * cells), 0, cells - 1);
-    };
-    std::vector<std::vector<int>> grid(static_cast<size_t>(cells) * cells);
-    for (size_t j = 0; j < n; ++j) {
-        if (!box[j].valid) continue;
-        for (int y = cellOf(box[j].min, 1); y <= cellOf(box[j].max, 1); ++y)
-            for (int x = cellOf(box[j].min, 0); x <= cellOf(box[j].max, 0); ++x)
-                grid[static_cast<size_t>(x + y * cells)].push_back(static_cast<int>(j));
-    }
-    std::vector<std::vector<int>> containers(n);
-    for (size_t i = 0; i < n; ++i) {
-        if (loops[i].empty()) continue;
+    auto test = [&](size_t i, size_t j) {
         const Vec2 p = loops[i][0];
-        for (int j : grid[static_cast<size_t>(cellOf(p, 0) + cellOf(p, 1) * cells)]) {
-            if (static_cast<size_t>(j) == i || !box[j].contains(p)) continue;
-            if (contains(loops[j], p)) containers[i].push_back(j);
+        if (j != i && box[j].contains(p) && contains(loops[j], p))
+            inside.emplace_back(static_cast<int>(i), static_cast<int>(j));
+    };
+    if (n <= 16) {
+        for (size_t i = 0; i < n; ++i)
+            if (!loops[i].empty())
+                for (size_t j = 0; j < n; ++j) test(i, j);
+    } else {
+        // A uniform grid of loop bounds, so that many small loops (noisy outlines) do not cost
+        // n²; each cell's loops are a run of `cellLoops`, in loop order.
+        const int cells = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(n))), 1, 64);
+        const Vec2 size = glm::max(all.max - all.min, Vec2(1e-6f));
+        auto cellOf = [&](Vec2 p, int axis) {
+            const float t = (p[axis] - all.min[axis]) / size[axis];
+            return std::clamp(static_cast<int>(t * cells), 0, cells - 1);
+        };
+        thread_local std::vector<int> cellStart, cellLoops;
+        cellStart.assign(static_cast<size_t>(cells) * cells + 1, 0);
+        auto eachCell = [&](size_t j, auto visit) {
+            for (int y = cellOf(box[j].min, 1); y <= cellOf(box[j].max, 1); ++y)
+                for (int x = cellOf(box[j].min, 0); x <= cellOf(box[j].max, 0); ++x)
+                    visit(static_cast<size_t>(x + y * cells));
+        };
+        for (size_t j = 0; j < n; ++j)
+            if (box[j].valid) eachCell(j, [&](size_t c) { ++cellStart[c + 1]; });
+        for (size_t c = 1; c < cellStart.size(); ++c) cellStart[c] += cellStart[c - 1];
+        cellLoops.resize(static_cast<size_t>(cellStart.back()));
+        thread_local std::vector<int> fill;
+        fill.assign(cellStart.begin(), cellStart.end() - 1);
+        for (size_t j = 0; j < n; ++j)
+            if (box[j].valid)
+                eachCell(j, [&](size_t c) { cellLoops[static_cast<size_t>(fill[c]++)] = static_cast<int>(j); });
+        for (size_t i = 0; i < n; ++i) {
+            if (loops[i].empty()) continue;
+            const Vec2 p = loops[i][0];
+            const size_t c = static_cast<size_t>(cellOf(p, 0) + cellOf(p, 1) * cells);
+            for (int k = cellStart[c]; k < cellStart[c + 1]; ++k) test(i, static_cast<size_t>(cellLoops[static_cast<size_t>(k)]));
         }
-        depth[i] = static_cast<int>(containers[i].size());
     }
-    for (size_t i = 0; i < n; ++i) {
-        int best = -1;
-        for (int j : containers[i])
-            if (best < 0 || depth[j] > depth[best]) best = j;
-        parent[i] = best;
+    for (const auto& [i, j] : inside) ++depth[static_cast<size_t>(i)];
+    // The deepest loop holding a loop is its parent (the first of equals, in loop order).
+    for (const auto& [i, j] : inside) {
+        int& best = parent[static_cast<size_t>(i)];
+        if (best < 0 || depth[static_cast<size_t>(j)] > depth[static_cast<size_t>(best)]) best = j;
     }
 }
 

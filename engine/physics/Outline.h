@@ -1,6 +1,7 @@
 #pragma once
 // Plain geometry on outline paths: welding, validity, area, containment and nesting. Everything
 // here is written so that its results are safe to hand to Box2D (see ShapeFactory).
+#include <span>
 #include <vector>
 
 #include <box2d/box2d.h>
@@ -31,7 +32,7 @@ public:
     static bool tooClose(Vec2 a, Vec2 b) { return distanceSquared(a, b) <= kWeldDistance * kWeldDistance; }
 
     /// Signed area (positive for counter-clockwise), in double precision.
-    static double signedArea(const std::vector<Vec2>& loop);
+    static double signedArea(std::span<const Vec2> loop);
     static Bounds2 bounds(const std::vector<Vec2>& points);
     /// Point inside one closed loop (crossing parity).
     static bool contains(const std::vector<Vec2>& loop, Vec2 p);

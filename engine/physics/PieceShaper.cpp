@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <utility>
 
 #include "engine/physics/Outline.h"
 #include "engine/physics/ShapeFactory.h"
@@ -13,23 +15,27 @@ struct Box {
     double x0, y0, x1, y1;
 };
 
-struct Clipped {
-    std::vector<Vec2> points;
+// One clipped loop of a cell: points [begin, end) of the cell's `points`.
+struct Run {
+    size_t begin, end;
     int owner;
 };
 
 struct Cell {
     Box box{};
-    std::vector<Clipped> loops;
+    std::vector<Vec2> points;  // the clipped loops, one after another
+    std::vector<Run> loops;
     std::vector<Vec2> hull;
     double solid = 0.0;   // net solid area inside the cell (holes subtract)
     double misfit = 0.0;  // hull area beyond the solid
+
+    std::span<const Vec2> loop(const Run& r) const { return {points.data() + r.begin, r.end - r.begin}; }
 };
 
 // One Sutherland-Hodgman pass against a half plane; concave input stays correct in area (it may
 // gain zero-area bridges along the cut, which the hull does not mind).
 template <class Inside, class Cross>
-void clipPass(const std::vector<Vec2>& in, std::vector<Vec2>& out, Inside inside, Cross cross) {
+void clipPass(std::span<const Vec2> in, std::vector<Vec2>& out, Inside inside, Cross cross) {
     out.clear();
     const size_t n = in.size();
     if (n == 0) return;
@@ -45,7 +51,7 @@ void clipPass(const std::vector<Vec2>& in, std::vector<Vec2>& out, Inside inside
     }
 }
 
-void clipToBox(const std::vector<Vec2>& loop, const Box& b, std::vector<Vec2>& out, std::vector<Vec2>& scratch) {
+void clipToBox(std::span<const Vec2> loop, const Box& b, std::vector<Vec2>& out, std::vector<Vec2>& scratch) {
     auto atX = [](double x) {
         return [x](Vec2 p, Vec2 q) {
             const double t = (x - p.x) / (static_cast<double>(q.x) - p.x);
@@ -67,26 +73,25 @@ void clipToBox(const std::vector<Vec2>& loop, const Box& b, std::vector<Vec2>& o
 
 double hullArea(const std::vector<Vec2>& hull) { return hull.size() >= 3 ? Outline::signedArea(hull) : 0.0; }
 
-// A cell of `box` with the loops of `from` clipped to it; `loop(i)` gives the i-th loop's
-// points and owner.
+// A cell of `box` with the loops `loop(i)` (points and owner, i < count) clipped to it.
 template <class LoopAt>
 Cell makeCell(const Box& box, size_t count, LoopAt loop) {
     Cell c;
     c.box = box;
     // Clipping buffers kept between calls: a body is split into up to 128 cells at each shaping.
     thread_local std::vector<Vec2> out, scratch, all;
-    all.clear();
-    c.loops.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         const auto [points, owner] = loop(i);
-        clipToBox(*points, box, out, scratch);
+        clipToBox(points, box, out, scratch);
         if (out.size() < 3) continue;
         c.solid += Outline::signedArea(out);
-        all.insert(all.end(), out.begin(), out.end());
-        c.loops.push_back({out, owner});
+        const size_t begin = c.points.size();
+        c.points.insert(c.points.end(), out.begin(), out.end());
+        c.loops.push_back({begin, c.points.size(), owner});
     }
-    if (all.size() >= 3) {
+    if (c.points.size() >= 3) {
         thread_local std::vector<Vec2> hull;
+        all.assign(c.points.begin(), c.points.end());
         ShapeFactory::hullInPlace(all, hull);
         c.hull.assign(hull.begin(), hull.end());
     }
@@ -94,16 +99,16 @@ Cell makeCell(const Box& box, size_t count, LoopAt loop) {
     return c;
 }
 
-Cell makeCell(const Box& box, const std::vector<Clipped>& from) {
-    return makeCell(box, from.size(), [&](size_t i) { return std::pair(&from[i].points, from[i].owner); });
+Cell makeCell(const Box& box, const Cell& from) {
+    return makeCell(box, from.loops.size(), [&](size_t i) { return std::pair(from.loop(from.loops[i]), from.loops[i].owner); });
 }
 
 // The loop owner with the most solid in the cell.
 int ownerOf(const Cell& c) {
     std::vector<std::pair<int, double>> area;
-    for (const Clipped& l : c.loops) {
+    for (const Run& l : c.loops) {
         auto it = std::find_if(area.begin(), area.end(), [&](const auto& a) { return a.first == l.owner; });
-        const double a = Outline::signedArea(l.points);
+        const double a = Outline::signedArea(c.loop(l));
         if (it == area.end())
             area.emplace_back(l.owner, a);
         else
@@ -151,7 +156,9 @@ std::vector<PieceShaper::Part> PieceShaper::shape(const std::vector<Loop>& loops
     std::vector<Part> parts;
     if (source.empty()) return parts;
     std::vector<Cell> cells;
-    cells.push_back(makeCell(all, source.size(), [&](size_t i) { return std::pair(source[i]->points, source[i]->owner); }));
+    cells.push_back(makeCell(all, source.size(), [&](size_t i) {
+        return std::pair(std::span<const Vec2>(*source[i]->points), source[i]->owner);
+    }));
     const double total = std::max(cells[0].solid, 0.0);
     if (!(total > Outline::kMinArea)) return parts;
     const double allowed = tolerance * total;
@@ -179,7 +186,7 @@ std::vector<PieceShaper::Part> PieceShaper::shape(const std::vector<Loop>& loops
             a.x1 = b.x0 = 0.5 * (parent.box.x0 + parent.box.x1);
         else
             a.y1 = b.y0 = 0.5 * (parent.box.y0 + parent.box.y1);
-        Cell ca = makeCell(a, parent.loops), cb = makeCell(b, parent.loops);
+        Cell ca = makeCell(a, parent), cb = makeCell(b, parent);
         const int added = (ca.solid > emptyArea) + (cb.solid > emptyArea);
         if (static_cast<int>(cells.size()) + added > maxParts) {
             cells.insert(cells.begin() + w, std::move(parent));

@@ -27,6 +27,7 @@ enum class CollisionDetection {
 
 class RigidBody final : public Component {
 public:
+    RigidBody() { refuseContacts(); }
     ~RigidBody() override;
 
     BodyType bodyType() const { return type_; }

@@ -231,3 +231,37 @@ TEST(OutlineSimplify, SmoothRunsLoseTheirPointsAndCornersStay) {
 }
 
 }  // namespace
+
+namespace {
+
+// Frames of nested squares side by side: an outer square, a hole in it and an island in the hole,
+// listed islands first and frames in reverse so that no loop's holder comes before it. With few
+// frames every pair is tested; with many the lookup goes through a grid of bounds.
+TEST(OutlineNesting, EachLoopGetsItsDepthAndInnermostHolder) {
+    for (int frames : {1, 2, 9, 40}) {
+        std::vector<std::vector<Vec2>> loops;
+        std::vector<int> wantDepth, wantParent;
+        const int n = 3 * frames;
+        // Index of frame f's loop at depth d.
+        auto at = [&](int f, int d) { return (2 - d) * frames + (frames - 1 - f); };
+        loops.resize(static_cast<size_t>(n));
+        wantDepth.resize(static_cast<size_t>(n));
+        wantParent.resize(static_cast<size_t>(n));
+        for (int f = 0; f < frames; ++f)
+            for (int d = 0; d < 3; ++d) {
+                const auto i = static_cast<size_t>(at(f, d));
+                loops[i] = square({12.0f * static_cast<float>(f), 0.0f}, 5.0f - 2.0f * static_cast<float>(d));
+                wantDepth[i] = d;
+                wantParent[i] = d == 0 ? -1 : at(f, d - 1);
+            }
+        std::vector<int> depth{7}, parent{7};
+        Outline::nesting(loops, depth, parent);
+        EXPECT_EQ(depth, wantDepth) << frames << " frames";
+        EXPECT_EQ(parent, wantParent) << frames << " frames";
+    }
+    std::vector<int> depth{3}, parent{3};
+    Outline::nesting({}, depth, parent);
+    EXPECT_TRUE(depth.empty() && parent.empty()) << "no loops, nothing nested";
+}
+
+}  // namespace

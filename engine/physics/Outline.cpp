@@ -248,7 +248,8 @@ void Outline::nesting(const std::vector<std::vector<Vec2>>& loops, std::vector<i
             if (loops[i].empty()) continue;
             const Vec2 p = loops[i][0];
             const size_t c = static_cast<size_t>(cellOf(p, 0) + cellOf(p, 1) * cells);
-            for (int k = cellStart[c]; k < cellStart[c + 1]; ++k) test(i, static_cast<size_t>(cellLoops[static_cast<size_t>(k)]));
+            for (int k = cellStart[c]; k < cellStart[c + 1]; ++k)
+                test(i, static_cast<size_t>(cellLoops[static_cast<size_t>(k)]));
         }
     }
     for (const auto& [i, j] : inside) ++depth[static_cast<size_t>(i)];

@@ -100,7 +100,10 @@ Cell makeCell(const Box& box, size_t count, LoopAt loop) {
 }
 
 Cell makeCell(const Box& box, const Cell& from) {
-    return makeCell(box, from.loops.size(), [&](size_t i) { return std::pair(from.loop(from.loops[i]), from.loops[i].owner); });
+    return makeCell(box, from.loops.size(), [&](size_t i) {
+        const Run& r = from.loops[i];
+        return std::pair(from.loop(r), r.owner);
+    });
 }
 
 // The loop owner with the most solid in the cell.

@@ -26,6 +26,7 @@ struct BodyAnchor {
     b2Vec2 stillFrom{0, 0};   ///< centre of mass and angle it has stayed near
     float stillAngle = 0;
     std::uint32_t visit = 0;  ///< PhysicsWorld::sleepStillGroups's walk mark
+    bool awakeBeforeStep = false;  ///< awake when the step began (PhysicsWorld::fitMovingBodies)
 
     bool isStatic() const { return !body || body->GetType() == b2_staticBody; }
     /// Only dynamic bodies have their outlines shaped into parts; kinematic ones keep exact pieces.

@@ -8,13 +8,19 @@
 //
 // A fitted chain reports each edge's box shrunk by b2_aabbExtension less a margin, so that once
 // Box2D has widened it the broad phase holds the edge's box plus that margin. Everything else
-// about the shape (collision, ray casts) is the chain's. Only static chains are fitted: Box2D
-// decides whether a moving proxy must go back in the tree by testing the box the shape reports
-// against the tree's, so a shrunk box would let a moving shape leave its tree box unnoticed.
-// A static chain moved by code is fitted again by the world (PhysicsWorld::fitProxies); moving
-// bodies are fitted after their step while they are slow (PhysicsWorld::fitSlowBodies).
+// about the shape (collision, ray casts) is the chain's. Static chains only: a static chain
+// moved by code is fitted again by the world (PhysicsWorld::fitProxies).
 //
-// Box2D's own fixture boxes (`b2Fixture::GetAABB`) of fitted chains are the shrunk ones and may be
+// Polygons and circles of moving bodies are fitted by the world after every step
+// (PhysicsWorld::fitMovingBodies): their boxes hold the shape at the end of the step plus a
+// margin, so a falling piece meets only what lies next to it, not every edge on its way (Box2D
+// widens a moving box by four times the step's motion too). During a step they report a box that
+// keeps Box2D from putting their proxies back with its own wide boxes (see fitted::hold); outside
+// a step (a fixture made, a body moved by code) they report their own, and Box2D's wide box
+// stands until the next fit. Contacts only act on shapes closer than two polygon radii, so none
+// that could act is missed; the sweep of fast bodies looks for what lies on their way itself.
+//
+// Box2D's own fixture boxes (`b2Fixture::GetAABB`) of fitted shapes are the shrunk ones and may be
 // inverted; use `exactBox` where the shape's real box is needed.
 #include <algorithm>
 #include <cfloat>
@@ -30,6 +36,7 @@ inline void exactBox(const b2Shape& shape, const b2Transform& xf, int child, b2A
     switch (shape.GetType()) {
         case b2Shape::e_polygon: static_cast<const b2PolygonShape&>(shape).b2PolygonShape::ComputeAABB(&out, xf, child); return;
         case b2Shape::e_chain: static_cast<const b2ChainShape&>(shape).b2ChainShape::ComputeAABB(&out, xf, child); return;
+        case b2Shape::e_circle: static_cast<const b2CircleShape&>(shape).b2CircleShape::ComputeAABB(&out, xf, child); return;
         default: shape.ComputeAABB(&out, xf, child); return;
     }
 }
@@ -46,12 +53,43 @@ inline void shrink(b2AABB& box, float margin) {
     box.lowerBound += b2Vec2(inset, inset);
     box.upperBound -= b2Vec2(inset, inset);
 }
+
+/// Whether the moving shapes of a world being stepped on this thread report held boxes.
+inline thread_local bool holdMovingBoxes = false;
+
+/// The box a fitted moving shape reports during a step: its own, shrunk on each axis by up to
+/// three widenings. Box2D puts a moving proxy back in its tree when the box reported over the step
+/// leaves the tree box, or when the tree box is larger than the reported one widened five times
+/// (an oversized box left by a fast fall). The fitted tree box holds the shape at the start of the
+/// step plus at most two margins, so neither happens unless the body moved more than three
+/// widenings (0.3 units) in the step: then Box2D's wide box stands until the world fits it again.
+inline void hold(b2AABB& box) {
+    constexpr float kMostInset = 3.0f * b2_aabbExtension;
+    const b2Vec2 half = 0.5f * (box.upperBound - box.lowerBound);
+    const b2Vec2 inset(std::min(half.x, kMostInset), std::min(half.y, kMostInset));
+    box.lowerBound += inset;
+    box.upperBound -= inset;
+}
 }  // namespace fitted
+
+/// Held boxes for the moving shapes of a world while it takes one step (see fitted::hold).
+class MovingShapeHold {
+public:
+    explicit MovingShapeHold(bool on) : was_(fitted::holdMovingBoxes) { fitted::holdMovingBoxes = on; }
+    ~MovingShapeHold() { fitted::holdMovingBoxes = was_; }
+    MovingShapeHold(const MovingShapeHold&) = delete;
+    MovingShapeHold& operator=(const MovingShapeHold&) = delete;
+
+private:
+    bool was_;
+};
 
 /// Margin of the broad-phase boxes of static chains.
 inline constexpr float kStaticBoxMargin = b2_linearSlop;
-/// Margin of the broad-phase boxes of slow moving bodies (PhysicsWorld::fitSlowBodies).
+/// Margin of the broad-phase boxes of moving bodies (PhysicsWorld::fitMovingBodies): the pair of
+/// two shapes closer than the solver's reach (two polygon radii) is found.
 inline constexpr float kMovingBoxMargin = 4.0f * b2_linearSlop;
+static_assert(kStaticBoxMargin + kMovingBoxMargin > 2.0f * b2_polygonRadius);
 
 /// A chain loop with a fitted broad-phase box per edge.
 class FittedChainShape : public b2ChainShape {
@@ -69,6 +107,38 @@ public:
     }
 };
 static_assert(sizeof(FittedChainShape) == sizeof(b2ChainShape));
+
+/// A convex polygon of a moving body, fitted by the world (see MovingShapeHold).
+class FittedPolygonShape : public b2PolygonShape {
+public:
+    FittedPolygonShape() = default;
+    explicit FittedPolygonShape(const b2PolygonShape& from) : b2PolygonShape(from) {}
+    b2Shape* Clone(b2BlockAllocator* allocator) const override {
+        void* mem = allocator->Allocate(sizeof(b2PolygonShape));
+        return new (mem) FittedPolygonShape(*this);
+    }
+    void ComputeAABB(b2AABB* aabb, const b2Transform& xf, int32 childIndex) const override {
+        b2PolygonShape::ComputeAABB(aabb, xf, childIndex);
+        if (fitted::holdMovingBoxes) fitted::hold(*aabb);
+    }
+};
+static_assert(sizeof(FittedPolygonShape) == sizeof(b2PolygonShape));
+
+/// A circle of a moving body, fitted by the world (see MovingShapeHold).
+class FittedCircleShape : public b2CircleShape {
+public:
+    FittedCircleShape() = default;
+    explicit FittedCircleShape(const b2CircleShape& from) : b2CircleShape(from) {}
+    b2Shape* Clone(b2BlockAllocator* allocator) const override {
+        void* mem = allocator->Allocate(sizeof(b2CircleShape));
+        return new (mem) FittedCircleShape(*this);
+    }
+    void ComputeAABB(b2AABB* aabb, const b2Transform& xf, int32 childIndex) const override {
+        b2CircleShape::ComputeAABB(aabb, xf, childIndex);
+        if (fitted::holdMovingBoxes) fitted::hold(*aabb);
+    }
+};
+static_assert(sizeof(FittedCircleShape) == sizeof(b2CircleShape));
 
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/physics/FixtureBuilder.h"
 
+#include <optional>
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BodyAnchor.h"
@@ -14,15 +16,25 @@ namespace engine {
 
 void FixtureBuilder::add(Collider& c, const b2Shape& shape) {
     const PhysicsMaterial::Values m = c.appliedMaterial_;
+    b2Body* body = c.anchorBody();
     b2FixtureDef def;
     def.shape = &shape;
+    // Polygons and circles of moving bodies get broad-phase boxes fitted by the world after each
+    // step (FittedShapes.h).
+    std::optional<FittedPolygonShape> polygon;
+    std::optional<FittedCircleShape> circle;
+    if (body->GetType() != b2_staticBody) {
+        if (shape.GetType() == b2Shape::e_polygon)
+            def.shape = &polygon.emplace(static_cast<const b2PolygonShape&>(shape));
+        else if (shape.GetType() == b2Shape::e_circle)
+            def.shape = &circle.emplace(static_cast<const b2CircleShape&>(shape));
+    }
     // Mass comes from the world (RigidBody mass data); Box2D's own recomputation must see none.
     def.density = 0.0f;
     def.friction = m.Friction;
     def.restitution = m.Bounciness;
     def.isSensor = c.isTrigger();
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
-    b2Body* body = c.anchorBody();
     // A moving body's fixture takes a reserved low proxy id (PhysicsWorld::makeReserve).
     if (c.world_ && body->GetType() != b2_staticBody && shape.GetChildCount() == 1) c.world_->takeReserved();
     c.fixtures_.push_back(body->CreateFixture(&def));

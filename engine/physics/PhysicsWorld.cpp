@@ -345,10 +345,11 @@ void PhysicsWorld::destroyFixture(b2Fixture* f) {
     if (id >= 0) returnReserved(id);
 }
 
-void PhysicsWorld::fitProxies(b2Fixture& f, float margin) {
+bool PhysicsWorld::fitProxies(b2Fixture& f, float margin) {
     // The broad phase belongs to the world; only its const accessor is public.
     b2BroadPhase& bp = const_cast<b2ContactManager&>(world_.GetContactManager()).m_broadPhase;
     const b2Transform& xf = f.GetBody()->GetTransform();
+    bool changed = false;
     for (b2FixtureProxy& p : FixtureProxies::all(f)) {
         b2AABB exact;
         exactBox(*f.GetShape(), xf, p.childIndex, exact);
@@ -357,6 +358,7 @@ void PhysicsWorld::fitProxies(b2Fixture& f, float margin) {
         if (box.Contains(exact) && box.lowerBound.x >= exact.lowerBound.x - slack && box.lowerBound.y >= exact.lowerBound.y - slack &&
             box.upperBound.x <= exact.upperBound.x + slack && box.upperBound.y <= exact.upperBound.y + slack)
             continue;
+        changed = true;
         // Box2D widens every box it is given by b2_aabbExtension and keeps a tree box that still
         // holds the new one: the proxy is parked far away first (beside the tree's root, which is
         // cheap), then given a box that much smaller than its shape's. Each move takes out and
@@ -369,6 +371,8 @@ void PhysicsWorld::fitProxies(b2Fixture& f, float margin) {
         fitted::shrink(inner, margin);
         bp.MoveProxy(p.proxyId, inner, b2Vec2_zero);
     }
+    fitted_ = fitted_ || changed;
+    return changed;
 }
 
 void PhysicsWorld::makeReserve() {
@@ -788,6 +792,7 @@ void PhysicsWorld::planSweeps(float seconds) {
     swept_.clear();
     bool bullets = false;
     for (RigidBody* rb : bodies_) {
+        rb->anchor_.awakeBeforeStep = rb->anchor_.body && rb->anchor_.body->IsAwake();
         if (!rb->wantsContinuous(seconds)) continue;
         if (rb->detection_ == CollisionDetection::Continuous) {
             bullets = true;
@@ -805,6 +810,21 @@ void PhysicsWorld::planSweeps(float seconds) {
 }
 
 void PhysicsWorld::sweepFastBodies() {
+    const b2ContactManager& contacts = world_.GetContactManager();
+    const b2BroadPhase& broadPhase = contacts.m_broadPhase;
+    // Static and kinematic shapes whose broad-phase boxes meet a box: fitted boxes hold their
+    // shapes (kinematic ones were fitted where they are now), so nothing on the way is missed.
+    struct OnTheWay {
+        const b2BroadPhase& broadPhase;
+        const b2Body* self;
+        std::vector<b2FixtureProxy*>& found;
+        bool QueryCallback(int32 id) {
+            auto* p = static_cast<b2FixtureProxy*>(broadPhase.GetUserData(id));
+            const b2Body* other = p->fixture->GetBody();
+            if (other != self && other->GetType() != b2_dynamicBody && !p->fixture->IsSensor()) found.push_back(p);
+            return true;
+        }
+    };
     for (const Swept& s : swept_) {
         b2Body* b = s.body->anchor_.body;
         if (!b || b->GetType() != b2_dynamicBody) continue;
@@ -819,40 +839,42 @@ void PhysicsWorld::sweepFastBodies() {
         b2Transform start;
         sweep.GetTransform(&start, 0.0f);
         const b2Transform& end = b->GetTransform();
-        // The step's last pair search ran on boxes swept from the start pose to the end pose, so
-        // the body's contact list holds everything it can have met on the way. Contacts whose
-        // other shape lies outside the shape's own swept box (pairs are made from wider boxes)
-        // need no time of impact.
-        for (b2ContactEdge* e = b->GetContactList(); e; e = e->next) {
-            const b2Body* other = e->other;
-            if (other->GetType() == b2_dynamicBody) continue;
-            b2Contact* c = e->contact;
-            const bool selfIsA = c->GetFixtureA()->GetBody() == b;
-            const b2Fixture* mine = selfIsA ? c->GetFixtureA() : c->GetFixtureB();
-            const b2Fixture* theirs = selfIsA ? c->GetFixtureB() : c->GetFixtureA();
-            if (mine->IsSensor() || theirs->IsSensor()) continue;
-            const int myChild = selfIsA ? c->GetChildIndexA() : c->GetChildIndexB();
-            const int theirChild = selfIsA ? c->GetChildIndexB() : c->GetChildIndexA();
-            b2AABB path, from, theirBox;
-            exactBox(*mine->GetShape(), start, myChild, from);
-            exactBox(*mine->GetShape(), end, myChild, path);
-            path.Combine(from);
-            exactBox(*theirs->GetShape(), other->GetTransform(), theirChild, theirBox);
-            if (!b2TestOverlap(path, theirBox)) continue;
-            b2TOIInput in;
-            in.proxyA.Set(mine->GetShape(), myChild);
-            in.proxyB.Set(theirs->GetShape(), theirChild);
-            in.sweepA = sweep;
-            in.sweepB.localCenter = other->GetLocalCenter();
-            in.sweepB.c0 = in.sweepB.c = other->GetWorldCenter();
-            in.sweepB.a0 = in.sweepB.a = other->GetAngle();
-            in.sweepB.alpha0 = 0.0f;
-            in.tMax = first;
-            b2TOIOutput out;
-            b2TimeOfImpact(&out, &in);
-            // A hit at the very start is a shape it already rests against: stopping there would
-            // hold the body in place.
-            if (out.state == b2TOIOutput::e_touching && out.t > 0.0f && out.t < first) first = out.t;
+        OnTheWay query{broadPhase, b, wayProxies_};
+        for (b2Fixture* mine = b->GetFixtureList(); mine; mine = mine->GetNext()) {
+            if (mine->IsSensor()) continue;
+            const b2Shape& shape = *mine->GetShape();
+            for (int child = 0; child < shape.GetChildCount(); ++child) {
+                // The shape's own box over the step's motion; only shapes whose real boxes meet it
+                // need a time of impact.
+                b2AABB path, from;
+                exactBox(shape, start, child, from);
+                exactBox(shape, end, child, path);
+                path.Combine(from);
+                wayProxies_.clear();
+                broadPhase.Query(&query, path);
+                for (const b2FixtureProxy* p : wayProxies_) {
+                    b2Fixture* theirs = p->fixture;
+                    if (!contacts.m_contactFilter->ShouldCollide(mine, theirs)) continue;
+                    const b2Body* other = theirs->GetBody();
+                    b2AABB theirBox;
+                    exactBox(*theirs->GetShape(), other->GetTransform(), p->childIndex, theirBox);
+                    if (!b2TestOverlap(path, theirBox)) continue;
+                    b2TOIInput in;
+                    in.proxyA.Set(&shape, child);
+                    in.proxyB.Set(theirs->GetShape(), p->childIndex);
+                    in.sweepA = sweep;
+                    in.sweepB.localCenter = other->GetLocalCenter();
+                    in.sweepB.c0 = in.sweepB.c = other->GetWorldCenter();
+                    in.sweepB.a0 = in.sweepB.a = other->GetAngle();
+                    in.sweepB.alpha0 = 0.0f;
+                    in.tMax = first;
+                    b2TOIOutput out;
+                    b2TimeOfImpact(&out, &in);
+                    // A hit at the very start is a shape it already rests against: stopping there
+                    // would hold the body in place.
+                    if (out.state == b2TOIOutput::e_touching && out.t > 0.0f && out.t < first) first = out.t;
+                }
+            }
         }
         if (first >= 1.0f) continue;
         // Back to the first touch; the next step's contacts take the impact from there. The rest
@@ -860,12 +882,32 @@ void PhysicsWorld::sweepFastBodies() {
         b2Transform xf;
         sweep.GetTransform(&xf, first);
         b->SetTransform(xf.p, sweep.a0 + first * (sweep.a - sweep.a0));
+        fitBody(s.body->anchor_);
         noteChange();
     }
     swept_.clear();
 }
 
-// ---------------------------------------------------------------- step
+void PhysicsWorld::fitBody(const BodyAnchor& a) {
+    for (Collider* c : a.colliders)
+        for (b2Fixture* f : c->fixtures_)
+            if (f->GetType() == b2Shape::e_polygon || f->GetType() == b2Shape::e_circle) fitProxies(*f, kMovingBoxMargin);
+}
+
+void PhysicsWorld::fitMovingBodies() {
+    for (RigidBody* rb : bodies_) {
+        BodyAnchor& a = rb->anchor_;
+        const bool moved = a.awakeBeforeStep || (a.body && a.body->IsAwake());
+        a.awakeBeforeStep = false;
+        if (moved && !a.isStatic()) fitBody(a);
+    }
+}
+
+void PhysicsWorld::findFittedPairs() {
+    if (!fitted_) return;
+    fitted_ = false;
+    const_cast<b2ContactManager&>(world_.GetContactManager()).FindNewContacts();
+}
 
 void PhysicsWorld::step(float seconds) {
     if (stepping_) {
@@ -896,12 +938,19 @@ void PhysicsWorld::step(float seconds) {
     changed_ = false;
     steppedSeconds_ = seconds;
     planSweeps(seconds);
-    world_.Step(seconds, std::clamp(s.velocityIterations, 1, 100), std::clamp(s.positionIterations, 1, 100));
+    // Moving shapes keep the boxes fitted after the last step, unless Box2D sweeps bullets in this
+    // one: its own sweep needs its wide boxes.
+    const bool fitting = !world_.GetContinuousPhysics();
+    {
+        MovingShapeHold hold(fitting);
+        world_.Step(seconds, std::clamp(s.velocityIterations, 1, 100), std::clamp(s.positionIterations, 1, 100));
+    }
     listener_.endStep();
     repairInvalidBodies();
+    if (fitting) fitMovingBodies();
     sweepFastBodies();
     sleepStillGroups(seconds);
-    fitSlowBodies(seconds);
+    findFittedPairs();
     writeBack();
     triggers_.update(*this, dispatcher_);
     dispatcher_.deliver();
@@ -969,20 +1018,6 @@ void PhysicsWorld::sleepStillGroups(float seconds) {
             a->body->SetAwake(false);
             a->stillSeconds = 0.0f;
         }
-    }
-}
-
-void PhysicsWorld::fitSlowBodies(float seconds) {
-    // A body that keeps to its fitted box for this many steps at its present speed is fitted;
-    // faster ones keep Box2D's wide boxes, which spare a refit and a pair search every step.
-    constexpr float kSteps = 8.0f;
-    for (RigidBody* rb : bodies_) {
-        const b2Body* b = rb->anchor_.body;
-        if (!b || b->GetType() != b2_dynamicBody || !b->IsAwake()) continue;
-        const float travel = (b->GetLinearVelocity().Length() + std::fabs(b->GetAngularVelocity()) * rb->reach_) * seconds;
-        if (kSteps * travel > kMovingBoxMargin) continue;
-        for (Collider* c : rb->anchor_.colliders)
-            for (b2Fixture* f : c->fixtures_) fitProxies(*f, kMovingBoxMargin);
     }
 }
 

@@ -146,16 +146,20 @@ private:
     void returnReserved(int proxyId);
     void destroyFixture(b2Fixture* f);
     /// Gives each broad-phase proxy of the fixture its shape's present box plus `margin` instead
-    /// of Box2D's box widened by 0.1 units (see FittedShapes.h). A box only shrinks around its
-    /// shape or follows it (a moved static body); the pair search for the new box runs at the
-    /// next step, so no contact is missed.
-    void fitProxies(b2Fixture& f, float margin);
-    /// Fits the proxies of awake dynamic bodies slow enough to keep to the fitted boxes for
-    /// several steps: a piece resting on rough ground then holds contacts with what lies next to
-    /// it, not with every edge within Box2D's 0.1 units. Faster bodies keep Box2D's boxes: a box
-    /// fitted around a falling piece's next step still meets hundreds of pixel edges at landing,
-    /// and refitting it every step cost more than it saved (measured).
-    void fitSlowBodies(float seconds);
+    /// of Box2D's box widened by 0.1 units (see FittedShapes.h), unless its box already holds the
+    /// shape with at most twice that margin; true if a box was changed. The pair search for a
+    /// changed box runs at the next search (findFittedPairs, or Box2D's in its step).
+    bool fitProxies(b2Fixture& f, float margin);
+    /// After a step: fits the proxies of the polygons and circles of every moving body that was
+    /// awake during it to where they are now (FittedShapes.h). A falling piece then holds
+    /// contacts with what lies within a margin of it, not with every pixel edge that Box2D's box
+    /// (widened by 0.1 units and four times the step's motion) reaches.
+    void fitMovingBodies();
+    /// Fits the proxies of one moving body's polygons and circles.
+    void fitBody(const BodyAnchor& a);
+    /// Makes the contacts of the boxes fitted since the last pair search, so that they are there
+    /// when the next step updates its contacts.
+    void findFittedPairs();
     /// The cell of a static collider: its object and where the middle of its outline lies.
     StaticCellKey cellOf(const Collider& c) const;
     /// Something Box2D holds changed (a body, fixture, pose, velocity, force, material, mass):
@@ -199,6 +203,8 @@ private:
         float angle;
     };
     std::vector<Swept> swept_;
+    std::vector<b2FixtureProxy*> wayProxies_;  // scratch of sweepFastBodies
+    bool fitted_ = false;                      // a box was fitted since the last pair search
     std::uint32_t visitMark_ = 0;               // see sleepStillGroups
     std::vector<BodyAnchor*> group_, groupStack_;  // scratch of sleepStillGroups
     b2Body* reserveBody_ = nullptr;               // carries the placeholders (see makeReserve)

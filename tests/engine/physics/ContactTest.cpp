@@ -156,22 +156,30 @@ TEST_F(ContactTest, HandlersMayDestroyAndDisableAnything) {
     }
     ContactRecorder* atWall = recorder(wall);
     int calls = 0;
+    RigidBody* first = nullptr;  // whichever box's contact is delivered first
     atWall->onContact = [&](ContactRecorder& self) {
         ++calls;
         if (calls == 1) {
-            // Take the other boxes out at once, and the wall's object at the end of the frame.
-            boxes[1]->object().getComponent<BoxCollider>()->setEnabled(false);
-            scene().destroyImmediate(&boxes[2]->object());
+            // Take the other boxes out at once (one disabled, one destroyed), and the wall's
+            // object at the end of the frame.
+            first = self.collisions.back().otherBody;
+            std::vector<RigidBody*> others;
+            for (RigidBody* b : boxes)
+                if (b != first) others.push_back(b);
+            ASSERT_EQ(others.size(), 2u);
+            others[0]->object().getComponent<BoxCollider>()->setEnabled(false);
+            scene().destroyImmediate(&others[1]->object());
             scene().destroy(&self.object());
         }
     };
     steps(20);
     EXPECT_EQ(calls, 1) << "contacts of colliders removed by an earlier handler are skipped";
+    ASSERT_NE(first, nullptr);
     scene().endOfFrame();
     steps(20);
     EXPECT_EQ(Physics::world().fixtureCount(), 1)
-        << "box 1's collider is off, box 2 and the wall are gone: only box 0 is left";
-    EXPECT_TRUE(boxes[0]->object().alive()) << "the box that started it all is untouched";
+        << "one box's collider is off, another box and the wall are gone: only the first box is left";
+    EXPECT_TRUE(first->object().alive()) << "the box that started it all is untouched";
 }
 
 TEST_F(ContactTest, ManyShapesOfOneColliderMakeOneEnter) {

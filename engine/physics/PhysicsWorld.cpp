@@ -809,12 +809,42 @@ void PhysicsWorld::planSweeps(float seconds) {
     continuous_ = bullets || !swept_.empty();
 }
 
+namespace {
+
+// The earliest time in [0, 1] at which a box moving from `from` to `to` (each side at a steady
+// pace, every side `grow` further out) meets `other`; more than 1 if it never does.
+bool flat(b2Shape::Type t) { return t == b2Shape::e_edge || t == b2Shape::e_chain; }
+
+float earliestMeeting(const b2AABB& from, const b2AABB& to, float grow, const b2AABB& other) {
+    float first = 0.0f, last = 1.0f;
+    // Where f(t) = f0 + t (f1 - f0) stays at or below zero.
+    auto keepBelow = [&](float f0, float f1) {
+        if (f0 <= 0.0f && f1 <= 0.0f) return;
+        if (f0 > 0.0f && f1 > 0.0f) {
+            first = 2.0f;
+            return;
+        }
+        const float t = f0 / (f0 - f1);
+        if (f0 > 0.0f)
+            first = std::max(first, t);
+        else
+            last = std::min(last, t);
+    };
+    keepBelow(from.lowerBound.x - grow - other.upperBound.x, to.lowerBound.x - grow - other.upperBound.x);
+    keepBelow(other.lowerBound.x - from.upperBound.x - grow, other.lowerBound.x - to.upperBound.x - grow);
+    keepBelow(from.lowerBound.y - grow - other.upperBound.y, to.lowerBound.y - grow - other.upperBound.y);
+    keepBelow(other.lowerBound.y - from.upperBound.y - grow, other.lowerBound.y - to.upperBound.y - grow);
+    return first <= last ? first : 2.0f;
+}
+
+}  // namespace
+
 void PhysicsWorld::sweepFastBodies() {
     const b2ContactManager& contacts = world_.GetContactManager();
     const b2BroadPhase& broadPhase = contacts.m_broadPhase;
     // Static and kinematic shapes whose broad-phase boxes meet a box: fitted boxes hold their
     // shapes (kinematic ones were fitted where they are now), so nothing on the way is missed.
-    struct OnTheWay {
+    struct Query {
         const b2BroadPhase& broadPhase;
         const b2Body* self;
         std::vector<b2FixtureProxy*>& found;
@@ -835,46 +865,66 @@ void PhysicsWorld::sweepFastBodies() {
         sweep.c = b->GetWorldCenter();
         sweep.a = b->GetAngle();
         sweep.alpha0 = 0.0f;
-        float first = 1.0f;
         b2Transform start;
         sweep.GetTransform(&start, 0.0f);
         const b2Transform& end = b->GetTransform();
-        OnTheWay query{broadPhase, b, wayProxies_};
+        // A point at distance r from the centre of mass keeps within r (1 - cos(turn / 2)) of the
+        // straight line between where it is at both ends (an arc against its chord), so a shape's
+        // box at any time of the step lies within the box between its boxes at both ends, grown
+        // by that much.
+        const float turn = std::min(std::fabs(sweep.a - sweep.a0), 2.0f * b2_pi);
+        const float bendPerReach = 1.0f - std::cos(0.5f * turn);
+        Query query{broadPhase, b, wayProxies_};
+        onTheWay_.clear();
         for (b2Fixture* mine = b->GetFixtureList(); mine; mine = mine->GetNext()) {
             if (mine->IsSensor()) continue;
             const b2Shape& shape = *mine->GetShape();
             for (int child = 0; child < shape.GetChildCount(); ++child) {
-                // The shape's own box over the step's motion; only shapes whose real boxes meet it
-                // need a time of impact.
-                b2AABB path, from;
+                b2AABB path, from, to;
                 exactBox(shape, start, child, from);
-                exactBox(shape, end, child, path);
-                path.Combine(from);
+                exactBox(shape, end, child, to);
+                // The farthest corner of the shape's box from the centre of mass.
+                const float dx = std::max(std::fabs(sweep.c0.x - from.lowerBound.x), std::fabs(from.upperBound.x - sweep.c0.x));
+                const float dy = std::max(std::fabs(sweep.c0.y - from.lowerBound.y), std::fabs(from.upperBound.y - sweep.c0.y));
+                const float bend = std::sqrt(dx * dx + dy * dy) * bendPerReach + b2_linearSlop;
+                path.Combine(from, to);
+                path.lowerBound -= b2Vec2(bend, bend);
+                path.upperBound += b2Vec2(bend, bend);
                 wayProxies_.clear();
                 broadPhase.Query(&query, path);
                 for (const b2FixtureProxy* p : wayProxies_) {
-                    b2Fixture* theirs = p->fixture;
-                    if (!contacts.m_contactFilter->ShouldCollide(mine, theirs)) continue;
-                    const b2Body* other = theirs->GetBody();
-                    b2AABB theirBox;
-                    exactBox(*theirs->GetShape(), other->GetTransform(), p->childIndex, theirBox);
-                    if (!b2TestOverlap(path, theirBox)) continue;
-                    b2TOIInput in;
-                    in.proxyA.Set(&shape, child);
-                    in.proxyB.Set(theirs->GetShape(), p->childIndex);
-                    in.sweepA = sweep;
-                    in.sweepB.localCenter = other->GetLocalCenter();
-                    in.sweepB.c0 = in.sweepB.c = other->GetWorldCenter();
-                    in.sweepB.a0 = in.sweepB.a = other->GetAngle();
-                    in.sweepB.alpha0 = 0.0f;
-                    in.tMax = first;
-                    b2TOIOutput out;
-                    b2TimeOfImpact(&out, &in);
-                    // A hit at the very start is a shape it already rests against: stopping there
-                    // would hold the body in place.
-                    if (out.state == b2TOIOutput::e_touching && out.t > 0.0f && out.t < first) first = out.t;
+                    // Box2D makes no contact between two edge shapes, nor between shapes whose
+                    // filters keep them apart.
+                    if (flat(shape.GetType()) && flat(p->fixture->GetType())) continue;
+                    if (!contacts.m_contactFilter->ShouldCollide(mine, p->fixture)) continue;
+                    b2AABB theirs;
+                    exactBox(*p->fixture->GetShape(), p->fixture->GetBody()->GetTransform(), p->childIndex, theirs);
+                    const float meet = earliestMeeting(from, to, bend, theirs);
+                    if (meet <= 1.0f) onTheWay_.push_back({meet, mine, child, p});
                 }
             }
+        }
+        // Times of impact in the order the boxes can first meet: none after the first touch found
+        // can come sooner.
+        std::sort(onTheWay_.begin(), onTheWay_.end(), [](const OnTheWay& x, const OnTheWay& y) { return x.from < y.from; });
+        float first = 1.0f;
+        for (const OnTheWay& w : onTheWay_) {
+            if (w.from >= first) break;
+            const b2Body* other = w.theirs->fixture->GetBody();
+            b2TOIInput in;
+            in.proxyA.Set(w.mine->GetShape(), w.child);
+            in.proxyB.Set(w.theirs->fixture->GetShape(), w.theirs->childIndex);
+            in.sweepA = sweep;
+            in.sweepB.localCenter = other->GetLocalCenter();
+            in.sweepB.c0 = in.sweepB.c = other->GetWorldCenter();
+            in.sweepB.a0 = in.sweepB.a = other->GetAngle();
+            in.sweepB.alpha0 = 0.0f;
+            in.tMax = first;
+            b2TOIOutput out;
+            b2TimeOfImpact(&out, &in);
+            // A hit at the very start is a shape it already rests against: stopping there would
+            // hold the body in place.
+            if (out.state == b2TOIOutput::e_touching && out.t > 0.0f && out.t < first) first = out.t;
         }
         if (first >= 1.0f) continue;
         // Back to the first touch; the next step's contacts take the impact from there. The rest

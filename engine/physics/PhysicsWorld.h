@@ -203,7 +203,14 @@ private:
         float angle;
     };
     std::vector<Swept> swept_;
+    struct OnTheWay {
+        float from;  // earliest time in the step the two shapes' boxes can meet
+        b2Fixture* mine;
+        int child;
+        const b2FixtureProxy* theirs;
+    };
     std::vector<b2FixtureProxy*> wayProxies_;  // scratch of sweepFastBodies
+    std::vector<OnTheWay> onTheWay_;           // scratch of sweepFastBodies
     bool fitted_ = false;                      // a box was fitted since the last pair search
     std::uint32_t visitMark_ = 0;               // see sleepStillGroups
     std::vector<BodyAnchor*> group_, groupStack_;  // scratch of sleepStillGroups

@@ -1,6 +1,7 @@
 // Fast bodies are swept through a step (they stop at thin walls instead of passing them); slow or
 // large ones are not.
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -100,6 +101,32 @@ TEST_F(SweepTest, AFastBallBouncesOffAThinFloorAndNeverFallsThrough) {
     }
     EXPECT_GT(lowest, 0.0f) << "the ball's centre was expected to stay above the floor, lowest " << lowest;
     EXPECT_LT(lowest, 0.1f) << "after coming down to it";
+}
+
+TEST_F(SweepTest, ASpinningRodStopsAtAPostItsTipMeetsHalfWayThroughTheStep) {
+    // A rod 2 units long turning 80 degrees a step about its middle. At both ends of the step its
+    // tip is far from a post at 40 degrees; only in the middle of the step does the tip pass it.
+    struct PostCase {
+        const char* name;
+        float distance;  // of the post from the rod's middle
+        bool stopped;
+    };
+    const std::vector<PostCase> cases{{"within reach", 0.9f, true}, {"beyond the tip", 1.2f, false}};
+    for (const PostCase& c : cases) {
+        Scene::resetAll();
+        Physics::reset();
+        Physics::settings().gravity = {0.0f, 0.0f};
+        const float at = glm::radians(40.0f);
+        staticBox("Post", {c.distance * std::cos(at), c.distance * std::sin(at)}, {0.04f, 0.04f});
+        RigidBody* rod = dynamicBox("Rod", {0.0f, 0.0f}, {2.0f, 0.04f});
+        rod->setAngularVelocity(80.0f / 0.02f);
+        steps(1);
+        const float angle = rod->object().transform().eulerAngles().z;
+        if (c.stopped)
+            EXPECT_LT(angle, 40.0f) << c.name << ": the rod was expected to stop at the post, turned " << angle;
+        else
+            EXPECT_NEAR(angle, 80.0f, 1.0f) << c.name << ": the rod was expected to turn freely";
+    }
 }
 
 }  // namespace

@@ -47,8 +47,6 @@ bool shapedAsPiece(const Collider& c) { return c.kind() == ColliderKind::Polygon
 // range, one unit apart so that their fattened boxes never overlap each other; at most this many.
 constexpr int kMostReserved = 4096;
 constexpr float kReserveX = -4.0f * Outline::kMaxCoordinate, kReserveY = -4.0f * Outline::kMaxCoordinate;
-// Where a proxy is parked for a moment while its box is fitted (PhysicsWorld::fitProxies).
-constexpr float kParkX = 4.0f * Outline::kMaxCoordinate, kParkY = 4.0f * Outline::kMaxCoordinate;
 
 // Box2D keeps a fixture's broad-phase proxies protected; a member pointer named through a derived
 // class reads them.
@@ -359,17 +357,15 @@ bool PhysicsWorld::fitProxies(b2Fixture& f, float margin) {
             box.upperBound.x <= exact.upperBound.x + slack && box.upperBound.y <= exact.upperBound.y + slack)
             continue;
         changed = true;
-        // Box2D widens every box it is given by b2_aabbExtension and keeps a tree box that still
-        // holds the new one: the proxy is parked far away first (beside the tree's root, which is
-        // cheap), then given a box that much smaller than its shape's. Each move takes out and
-        // puts back one leaf, so the tree's free nodes (and every later proxy id) stay the same.
-        b2AABB park;
-        park.lowerBound.Set(kParkX, kParkY);
-        park.upperBound = park.lowerBound;
-        bp.MoveProxy(p.proxyId, park, b2Vec2_zero);
+        // Box2D widens every box it is given by b2_aabbExtension: it is given a box that much
+        // smaller than the shape's. Box2D keeps a tree box that still holds a moved proxy's new
+        // one, so the proxy is made again instead: the tree hands out the node freed last, so it
+        // keeps its id (and every later proxy id stays the same), and its pairs are searched once.
         b2AABB inner = exact;
         fitted::shrink(inner, margin);
-        bp.MoveProxy(p.proxyId, inner, b2Vec2_zero);
+        void* user = bp.GetUserData(p.proxyId);
+        bp.DestroyProxy(p.proxyId);
+        p.proxyId = bp.CreateProxy(inner, user);
     }
     fitted_ = fitted_ || changed;
     return changed;
@@ -875,11 +871,24 @@ void PhysicsWorld::sweepFastBodies() {
         const float turn = std::min(std::fabs(sweep.a - sweep.a0), 2.0f * b2_pi);
         const float bendPerReach = 1.0f - std::cos(0.5f * turn);
         Query query{broadPhase, b, wayProxies_};
+        // Pairs touching when the step began need no time of impact: their contacts held the
+        // body back in the step (the solver acts on shapes closer than two polygon radii), and an
+        // impact at the very start would be ignored anyway.
+        touching_.clear();
+        for (b2ContactEdge* e = b->GetContactList(); e; e = e->next) {
+            b2Contact* c = e->contact;
+            if (!c->IsTouching() || !c->IsEnabled() || e->other->GetType() == b2_dynamicBody) continue;
+            const b2FixtureProxy* pa = &FixtureProxies::all(*c->GetFixtureA())[c->GetChildIndexA()];
+            const b2FixtureProxy* pb = &FixtureProxies::all(*c->GetFixtureB())[c->GetChildIndexB()];
+            touching_.emplace_back(std::min(pa, pb, std::less<>()), std::max(pa, pb, std::less<>()));
+        }
+        std::sort(touching_.begin(), touching_.end(), std::less<>());
         onTheWay_.clear();
         for (b2Fixture* mine = b->GetFixtureList(); mine; mine = mine->GetNext()) {
             if (mine->IsSensor()) continue;
             const b2Shape& shape = *mine->GetShape();
             for (int child = 0; child < shape.GetChildCount(); ++child) {
+                const b2FixtureProxy* own = &FixtureProxies::all(*mine)[child];
                 b2AABB path, from, to;
                 exactBox(shape, start, child, from);
                 exactBox(shape, end, child, to);
@@ -897,6 +906,8 @@ void PhysicsWorld::sweepFastBodies() {
                     // filters keep them apart.
                     if (flat(shape.GetType()) && flat(p->fixture->GetType())) continue;
                     if (!contacts.m_contactFilter->ShouldCollide(mine, p->fixture)) continue;
+                    const auto pair = std::make_pair(std::min(own, p, std::less<>()), std::max(own, p, std::less<>()));
+                    if (std::binary_search(touching_.begin(), touching_.end(), pair, std::less<>())) continue;
                     b2AABB theirs;
                     exactBox(*p->fixture->GetShape(), p->fixture->GetBody()->GetTransform(), p->childIndex, theirs);
                     const float meet = earliestMeeting(from, to, bend, theirs);
@@ -939,9 +950,8 @@ void PhysicsWorld::sweepFastBodies() {
 }
 
 void PhysicsWorld::fitBody(const BodyAnchor& a) {
-    for (Collider* c : a.colliders)
-        for (b2Fixture* f : c->fixtures_)
-            if (f->GetType() == b2Shape::e_polygon || f->GetType() == b2Shape::e_circle) fitProxies(*f, kMovingBoxMargin);
+    for (b2Fixture* f = a.body->GetFixtureList(); f; f = f->GetNext())
+        if (f->GetType() == b2Shape::e_polygon || f->GetType() == b2Shape::e_circle) fitProxies(*f, kMovingBoxMargin);
 }
 
 void PhysicsWorld::fitMovingBodies() {

@@ -211,6 +211,7 @@ private:
     };
     std::vector<b2FixtureProxy*> wayProxies_;  // scratch of sweepFastBodies
     std::vector<OnTheWay> onTheWay_;           // scratch of sweepFastBodies
+    std::vector<std::pair<const b2FixtureProxy*, const b2FixtureProxy*>> touching_;  // its touching pairs
     bool fitted_ = false;                      // a box was fitted since the last pair search
     std::uint32_t visitMark_ = 0;               // see sleepStillGroups
     std::vector<BodyAnchor*> group_, groupStack_;  // scratch of sleepStillGroups

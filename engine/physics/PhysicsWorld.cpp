@@ -343,29 +343,60 @@ void PhysicsWorld::destroyFixture(b2Fixture* f) {
     if (id >= 0) returnReserved(id);
 }
 
-bool PhysicsWorld::fitProxies(b2Fixture& f, float margin) {
+b2BroadPhase& PhysicsWorld::broadPhase() {
     // The broad phase belongs to the world; only its const accessor is public.
-    b2BroadPhase& bp = const_cast<b2ContactManager&>(world_.GetContactManager()).m_broadPhase;
-    const b2Transform& xf = f.GetBody()->GetTransform();
+    return const_cast<b2ContactManager&>(world_.GetContactManager()).m_broadPhase;
+}
+
+namespace {
+
+// Whether a proxy's box must change to hold its shape with `margin` to spare (and no more than
+// twice that); if so, the box to give Box2D, which widens it by b2_aabbExtension.
+bool needsFit(const b2BroadPhase& bp, const b2Fixture& f, const b2FixtureProxy& p, float margin, b2AABB& inner) {
+    exactBox(*f.GetShape(), f.GetBody()->GetTransform(), p.childIndex, inner);
+    const b2AABB& box = bp.GetFatAABB(p.proxyId);
+    const float slack = 2.0f * margin;
+    if (box.Contains(inner) && box.lowerBound.x >= inner.lowerBound.x - slack && box.lowerBound.y >= inner.lowerBound.y - slack &&
+        box.upperBound.x <= inner.upperBound.x + slack && box.upperBound.y <= inner.upperBound.y + slack)
+        return false;
+    fitted::shrink(inner, margin);
+    return true;
+}
+
+}  // namespace
+
+void PhysicsWorld::queueFit(b2Fixture& f, float margin) {
+    const b2BroadPhase& bp = broadPhase();
+    for (b2FixtureProxy& p : FixtureProxies::all(f)) {
+        b2AABB inner;
+        if (needsFit(bp, f, p, margin, inner)) refits_.push_back({&p, inner});
+    }
+}
+
+bool PhysicsWorld::remakeQueued() {
+    if (refits_.empty()) return false;
+    // Box2D keeps a tree box that still holds a moved proxy's new one, so each proxy is made again
+    // instead, with its pairs searched once. All are taken out first (the tree looks through its
+    // list of moved proxies at each removal, and it is empty now) and made again newest first:
+    // the tree hands out the node freed last, so every proxy keeps its id, and so does every
+    // later one.
+    b2BroadPhase& bp = broadPhase();
+    for (const Refit& r : refits_) bp.DestroyProxy(r.proxy->proxyId);
+    for (auto it = refits_.rbegin(); it != refits_.rend(); ++it) it->proxy->proxyId = bp.CreateProxy(it->box, it->proxy);
+    refits_.clear();
+    fitted_ = true;
+    return true;
+}
+
+bool PhysicsWorld::fitProxies(b2Fixture& f, float margin) {
+    b2BroadPhase& bp = broadPhase();
     bool changed = false;
     for (b2FixtureProxy& p : FixtureProxies::all(f)) {
-        b2AABB exact;
-        exactBox(*f.GetShape(), xf, p.childIndex, exact);
-        const b2AABB& box = bp.GetFatAABB(p.proxyId);
-        const float slack = 2.0f * margin;
-        if (box.Contains(exact) && box.lowerBound.x >= exact.lowerBound.x - slack && box.lowerBound.y >= exact.lowerBound.y - slack &&
-            box.upperBound.x <= exact.upperBound.x + slack && box.upperBound.y <= exact.upperBound.y + slack)
-            continue;
-        changed = true;
-        // Box2D widens every box it is given by b2_aabbExtension: it is given a box that much
-        // smaller than the shape's. Box2D keeps a tree box that still holds a moved proxy's new
-        // one, so the proxy is made again instead: the tree hands out the node freed last, so it
-        // keeps its id (and every later proxy id stays the same), and its pairs are searched once.
-        b2AABB inner = exact;
-        fitted::shrink(inner, margin);
-        void* user = bp.GetUserData(p.proxyId);
+        b2AABB inner;
+        if (!needsFit(bp, f, p, margin, inner)) continue;
         bp.DestroyProxy(p.proxyId);
-        p.proxyId = bp.CreateProxy(inner, user);
+        p.proxyId = bp.CreateProxy(inner, &p);
+        changed = true;
     }
     fitted_ = fitted_ || changed;
     return changed;
@@ -837,7 +868,7 @@ float earliestMeeting(const b2AABB& from, const b2AABB& to, float grow, const b2
 
 void PhysicsWorld::sweepFastBodies() {
     const b2ContactManager& contacts = world_.GetContactManager();
-    const b2BroadPhase& broadPhase = contacts.m_broadPhase;
+    const b2BroadPhase& tree = contacts.m_broadPhase;
     // Static and kinematic shapes whose broad-phase boxes meet a box: fitted boxes hold their
     // shapes (kinematic ones were fitted where they are now), so nothing on the way is missed.
     struct Query {
@@ -870,7 +901,7 @@ void PhysicsWorld::sweepFastBodies() {
         // by that much.
         const float turn = std::min(std::fabs(sweep.a - sweep.a0), 2.0f * b2_pi);
         const float bendPerReach = 1.0f - std::cos(0.5f * turn);
-        Query query{broadPhase, b, wayProxies_};
+        Query query{tree, b, wayProxies_};
         // Pairs touching when the step began need no time of impact: their contacts held the
         // body back in the step (the solver acts on shapes closer than two polygon radii), and an
         // impact at the very start would be ignored anyway.
@@ -900,7 +931,7 @@ void PhysicsWorld::sweepFastBodies() {
                 path.lowerBound -= b2Vec2(bend, bend);
                 path.upperBound += b2Vec2(bend, bend);
                 wayProxies_.clear();
-                broadPhase.Query(&query, path);
+                tree.Query(&query, path);
                 for (const b2FixtureProxy* p : wayProxies_) {
                     // Box2D makes no contact between two edge shapes, nor between shapes whose
                     // filters keep them apart.
@@ -943,15 +974,16 @@ void PhysicsWorld::sweepFastBodies() {
         b2Transform xf;
         sweep.GetTransform(&xf, first);
         b->SetTransform(xf.p, sweep.a0 + first * (sweep.a - sweep.a0));
-        fitBody(s.body->anchor_);
+        queueBody(s.body->anchor_);
+        remakeQueued();
         noteChange();
     }
     swept_.clear();
 }
 
-void PhysicsWorld::fitBody(const BodyAnchor& a) {
+void PhysicsWorld::queueBody(const BodyAnchor& a) {
     for (b2Fixture* f = a.body->GetFixtureList(); f; f = f->GetNext())
-        if (f->GetType() == b2Shape::e_polygon || f->GetType() == b2Shape::e_circle) fitProxies(*f, kMovingBoxMargin);
+        if (f->GetType() == b2Shape::e_polygon || f->GetType() == b2Shape::e_circle) queueFit(*f, kMovingBoxMargin);
 }
 
 void PhysicsWorld::fitMovingBodies() {
@@ -959,8 +991,9 @@ void PhysicsWorld::fitMovingBodies() {
         BodyAnchor& a = rb->anchor_;
         const bool moved = a.awakeBeforeStep || (a.body && a.body->IsAwake());
         a.awakeBeforeStep = false;
-        if (moved && !a.isStatic()) fitBody(a);
+        if (moved && !a.isStatic()) queueBody(a);
     }
+    remakeQueued();
 }
 
 void PhysicsWorld::findFittedPairs() {

@@ -150,13 +150,17 @@ private:
     /// shape with at most twice that margin; true if a box was changed. The pair search for a
     /// changed box runs at the next search (findFittedPairs, or Box2D's in its step).
     bool fitProxies(b2Fixture& f, float margin);
+    /// fitProxies in two halves: the proxies whose boxes must change are queued, then made again.
+    void queueFit(b2Fixture& f, float margin);
+    bool remakeQueued();
     /// After a step: fits the proxies of the polygons and circles of every moving body that was
     /// awake during it to where they are now (FittedShapes.h). A falling piece then holds
     /// contacts with what lies within a margin of it, not with every pixel edge that Box2D's box
     /// (widened by 0.1 units and four times the step's motion) reaches.
     void fitMovingBodies();
-    /// Fits the proxies of one moving body's polygons and circles.
-    void fitBody(const BodyAnchor& a);
+    /// Queues the proxies of one moving body's polygons and circles for fitting.
+    void queueBody(const BodyAnchor& a);
+    b2BroadPhase& broadPhase();
     /// Makes the contacts of the boxes fitted since the last pair search, so that they are there
     /// when the next step updates its contacts.
     void findFittedPairs();
@@ -213,6 +217,11 @@ private:
     std::vector<OnTheWay> onTheWay_;           // scratch of sweepFastBodies
     std::vector<std::pair<const b2FixtureProxy*, const b2FixtureProxy*>> touching_;  // its touching pairs
     bool fitted_ = false;                      // a box was fitted since the last pair search
+    struct Refit {
+        b2FixtureProxy* proxy;
+        b2AABB box;  // given to Box2D, which widens it
+    };
+    std::vector<Refit> refits_;  // queued by queueFit
     std::uint32_t visitMark_ = 0;               // see sleepStillGroups
     std::vector<BodyAnchor*> group_, groupStack_;  // scratch of sleepStillGroups
     b2Body* reserveBody_ = nullptr;               // carries the placeholders (see makeReserve)

@@ -110,6 +110,34 @@ TEST_F(BroadPhaseBoxTest, APieceRestingOnPixelRoughGroundHoldsContactsOnlyWithEd
     EXPECT_TRUE(everyShapeInsideItsBox());
 }
 
+TEST_F(BroadPhaseBoxTest, AFastFallingPieceMeetsOnlyWhatLiesNextToIt) {
+    // Box2D widens a moving box by 0.1 units and by four times the step's motion ahead: a slab
+    // landing at 7 units a second would pair with every edge up to 0.65 units below it. Fitted
+    // boxes hold each shape where it is after the step, plus a margin.
+    engine::RigidBody* rb = slab({0.0f, 1.5f});
+    rb->setVelocity({0.0f, -5.0f});
+    const float kDt = 0.02f;
+    int landed = 0;
+    for (int k = 0; k < 60; ++k) {
+        const float fall = std::fabs(rb->velocity().y) * kDt;  // how far it fell in the last step
+        steps(1);
+        const float reach = engine::kStaticBoxMargin + 2.0f * engine::kMovingBoxMargin + b2_linearSlop + fall;
+        int contacts = 0;
+        for (b2Contact* c = engine::Physics::world().box2d().GetContactList(); c; c = c->GetNext()) {
+            b2AABB a, b;
+            engine::exactBox(*c->GetFixtureA()->GetShape(), c->GetFixtureA()->GetBody()->GetTransform(), c->GetChildIndexA(), a);
+            engine::exactBox(*c->GetFixtureB()->GetShape(), c->GetFixtureB()->GetBody()->GetTransform(), c->GetChildIndexB(), b);
+            a.lowerBound -= b2Vec2(reach, reach);
+            a.upperBound += b2Vec2(reach, reach);
+            ASSERT_TRUE(b2TestOverlap(a, b)) << "after step " << k << " a contact joins shapes more than " << reach << " apart";
+            ++contacts;
+        }
+        if (contacts > 0) ++landed;
+    }
+    EXPECT_GT(landed, 0) << "the slab should have reached the ground";
+    EXPECT_GT(position(&rb->object()).y, 0.25f) << "and stayed on it (its middle is 0.32 above its bottom)";
+}
+
 TEST_F(BroadPhaseBoxTest, ShapesStayInsideTheirBoxesWhileTheyTumbleAndWhenStaticOnesAreMoved) {
     engine::RigidBody* tumbling = slab({-1.5f, 1.0f});
     tumbling->setVelocity({2.0f, 0.0f});

@@ -838,10 +838,17 @@ void PhysicsWorld::planSweeps(float seconds) {
 
 namespace {
 
-// The earliest time in [0, 1] at which a box moving from `from` to `to` (each side at a steady
-// pace, every side `grow` further out) meets `other`; more than 1 if it never does.
 bool flat(b2Shape::Type t) { return t == b2Shape::e_edge || t == b2Shape::e_chain; }
 
+// Box2D's time of impact counts two shapes as touching once their cores (the shapes less their
+// radii) come within its target distance; this is the core distance at which it does.
+float touchDistance(const b2Shape& a, const b2Shape& b) {
+    const float target = std::max(b2_linearSlop, a.m_radius + b.m_radius - 3.0f * b2_linearSlop);
+    return target + 0.25f * b2_linearSlop + 0.1f * b2_linearSlop;  // its tolerance, and some room for rounding
+}
+
+// The earliest time in [0, 1] at which a box moving from `from` to `to` (each side at a steady
+// pace, every side `grow` further out) meets `other`; more than 1 if it never does.
 float earliestMeeting(const b2AABB& from, const b2AABB& to, float grow, const b2AABB& other) {
     float first = 0.0f, last = 1.0f;
     // Where f(t) = f0 + t (f1 - f0) stays at or below zero.
@@ -862,6 +869,41 @@ float earliestMeeting(const b2AABB& from, const b2AABB& to, float grow, const b2
     keepBelow(from.lowerBound.y - grow - other.upperBound.y, to.lowerBound.y - grow - other.upperBound.y);
     keepBelow(other.lowerBound.y - from.upperBound.y - grow, other.lowerBound.y - to.upperBound.y - grow);
     return first <= last ? first : 2.0f;
+}
+
+// Whether a convex shape moving from `start` to `end` (its points within `bend` of the straight
+// lines between their ends) keeps on one side of an edge's line all through, farther than
+// `reach` from it: then the two never touch. Polygons and circles only.
+bool keepsOffEdgeLine(const b2Shape& shape, const b2Transform& start, const b2Transform& end, float bend,
+                      const b2Shape& edgeShape, int edgeChild, const b2Transform& edgeXf, float reach) {
+    b2EdgeShape edge;
+    if (edgeShape.GetType() == b2Shape::e_chain)
+        static_cast<const b2ChainShape&>(edgeShape).GetChildEdge(&edge, edgeChild);
+    else if (edgeShape.GetType() == b2Shape::e_edge)
+        edge = static_cast<const b2EdgeShape&>(edgeShape);
+    else
+        return false;
+    const b2Vec2 v1 = b2Mul(edgeXf, edge.m_vertex1), v2 = b2Mul(edgeXf, edge.m_vertex2);
+    b2Vec2 n(v2.y - v1.y, v1.x - v2.x);
+    if (n.Normalize() < b2_epsilon) return false;
+    const float line = b2Dot(n, v1);
+    float lo = b2_maxFloat, hi = -b2_maxFloat;
+    auto project = [&](b2Vec2 local) {
+        for (const b2Transform* xf : {&start, &end}) {
+            const float d = b2Dot(n, b2Mul(*xf, local)) - line;
+            lo = std::min(lo, d);
+            hi = std::max(hi, d);
+        }
+    };
+    if (shape.GetType() == b2Shape::e_polygon) {
+        const auto& polygon = static_cast<const b2PolygonShape&>(shape);
+        for (int i = 0; i < polygon.m_count; ++i) project(polygon.m_vertices[i]);
+    } else if (shape.GetType() == b2Shape::e_circle) {
+        project(static_cast<const b2CircleShape&>(shape).m_p);
+    } else {
+        return false;
+    }
+    return lo - bend > reach || hi + bend < -reach;
 }
 
 }  // namespace
@@ -914,36 +956,57 @@ void PhysicsWorld::sweepFastBodies() {
             touching_.emplace_back(std::min(pa, pb, std::less<>()), std::max(pa, pb, std::less<>()));
         }
         std::sort(touching_.begin(), touching_.end(), std::less<>());
-        onTheWay_.clear();
+        // Each shape's boxes at both ends and its path between them; one query for the whole body.
+        ownPaths_.clear();
+        b2AABB bodyPath;
         for (b2Fixture* mine = b->GetFixtureList(); mine; mine = mine->GetNext()) {
             if (mine->IsSensor()) continue;
             const b2Shape& shape = *mine->GetShape();
             for (int child = 0; child < shape.GetChildCount(); ++child) {
-                const b2FixtureProxy* own = &FixtureProxies::all(*mine)[child];
-                b2AABB path, from, to;
-                exactBox(shape, start, child, from);
-                exactBox(shape, end, child, to);
+                OwnPath own{mine, child, {}, {}, {}, 0.0f};
+                exactBox(shape, start, child, own.from);
+                exactBox(shape, end, child, own.to);
                 // The farthest corner of the shape's box from the centre of mass.
-                const float dx = std::max(std::fabs(sweep.c0.x - from.lowerBound.x), std::fabs(from.upperBound.x - sweep.c0.x));
-                const float dy = std::max(std::fabs(sweep.c0.y - from.lowerBound.y), std::fabs(from.upperBound.y - sweep.c0.y));
-                const float bend = std::sqrt(dx * dx + dy * dy) * bendPerReach + b2_linearSlop;
-                path.Combine(from, to);
-                path.lowerBound -= b2Vec2(bend, bend);
-                path.upperBound += b2Vec2(bend, bend);
-                wayProxies_.clear();
-                tree.Query(&query, path);
-                for (const b2FixtureProxy* p : wayProxies_) {
-                    // Box2D makes no contact between two edge shapes, nor between shapes whose
-                    // filters keep them apart.
-                    if (flat(shape.GetType()) && flat(p->fixture->GetType())) continue;
-                    if (!contacts.m_contactFilter->ShouldCollide(mine, p->fixture)) continue;
-                    const auto pair = std::make_pair(std::min(own, p, std::less<>()), std::max(own, p, std::less<>()));
-                    if (std::binary_search(touching_.begin(), touching_.end(), pair, std::less<>())) continue;
-                    b2AABB theirs;
-                    exactBox(*p->fixture->GetShape(), p->fixture->GetBody()->GetTransform(), p->childIndex, theirs);
-                    const float meet = earliestMeeting(from, to, bend, theirs);
-                    if (meet <= 1.0f) onTheWay_.push_back({meet, mine, child, p});
-                }
+                const float dx = std::max(std::fabs(sweep.c0.x - own.from.lowerBound.x), std::fabs(own.from.upperBound.x - sweep.c0.x));
+                const float dy = std::max(std::fabs(sweep.c0.y - own.from.lowerBound.y), std::fabs(own.from.upperBound.y - sweep.c0.y));
+                own.bend = std::sqrt(dx * dx + dy * dy) * bendPerReach + b2_linearSlop;
+                own.path.Combine(own.from, own.to);
+                own.path.lowerBound -= b2Vec2(own.bend, own.bend);
+                own.path.upperBound += b2Vec2(own.bend, own.bend);
+                if (ownPaths_.empty())
+                    bodyPath = own.path;
+                else
+                    bodyPath.Combine(own.path);
+                ownPaths_.push_back(own);
+            }
+        }
+        if (ownPaths_.empty()) continue;
+        wayProxies_.clear();
+        tree.Query(&query, bodyPath);
+        onTheWay_.clear();
+        for (const b2FixtureProxy* p : wayProxies_) {
+            const b2Shape& other = *p->fixture->GetShape();
+            const b2Transform& otherXf = p->fixture->GetBody()->GetTransform();
+            b2AABB theirs;
+            exactBox(other, otherXf, p->childIndex, theirs);
+            for (const OwnPath& own : ownPaths_) {
+                if (!b2TestOverlap(own.path, theirs)) continue;
+                const b2Shape& shape = *own.fixture->GetShape();
+                // Box2D makes no contact between two edge shapes, nor between shapes whose
+                // filters keep them apart.
+                if (flat(shape.GetType()) && flat(other.GetType())) continue;
+                if (!contacts.m_contactFilter->ShouldCollide(own.fixture, p->fixture)) continue;
+                const b2FixtureProxy* mine = &FixtureProxies::all(*own.fixture)[own.child];
+                const auto pair = std::make_pair(std::min(mine, p, std::less<>()), std::max(mine, p, std::less<>()));
+                if (std::binary_search(touching_.begin(), touching_.end(), pair, std::less<>())) continue;
+                // The boxes hold both shapes' radii: they must overlap by that much less the
+                // distance at which the cores count as touching.
+                const float reach = touchDistance(shape, other);
+                const float meet = earliestMeeting(own.from, own.to, own.bend + reach - shape.m_radius - other.m_radius, theirs);
+                if (meet > 1.0f) continue;
+                if (flat(other.GetType()) && keepsOffEdgeLine(shape, start, end, own.bend, other, p->childIndex, otherXf, reach))
+                    continue;
+                onTheWay_.push_back({meet, own.fixture, own.child, p});
             }
         }
         // Times of impact in the order the boxes can first meet: none after the first touch found

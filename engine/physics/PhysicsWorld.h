@@ -213,6 +213,13 @@ private:
         int child;
         const b2FixtureProxy* theirs;
     };
+    struct OwnPath {
+        b2Fixture* fixture;
+        int child;
+        b2AABB from, to, path;  // its boxes at both ends of the step, and around its way between
+        float bend;             // how far its points leave the straight line between their ends
+    };
+    std::vector<OwnPath> ownPaths_;            // scratch of sweepFastBodies
     std::vector<b2FixtureProxy*> wayProxies_;  // scratch of sweepFastBodies
     std::vector<OnTheWay> onTheWay_;           // scratch of sweepFastBodies
     std::vector<std::pair<const b2FixtureProxy*, const b2FixtureProxy*>> touching_;  // its touching pairs

@@ -108,36 +108,25 @@ public:
 };
 static_assert(sizeof(FittedChainShape) == sizeof(b2ChainShape));
 
-/// A convex polygon of a moving body, fitted by the world (see MovingShapeHold).
-class FittedPolygonShape : public b2PolygonShape {
+/// A convex polygon or circle of a moving body, fitted by the world (see MovingShapeHold).
+template <class Shape>
+class FittedMovingShape : public Shape {
 public:
-    FittedPolygonShape() = default;
-    explicit FittedPolygonShape(const b2PolygonShape& from) : b2PolygonShape(from) {}
+    FittedMovingShape() = default;
+    explicit FittedMovingShape(const Shape& from) : Shape(from) {}
     b2Shape* Clone(b2BlockAllocator* allocator) const override {
-        void* mem = allocator->Allocate(sizeof(b2PolygonShape));
-        return new (mem) FittedPolygonShape(*this);
+        // Box2D frees shapes by their base type's size: no members may be added here.
+        void* mem = allocator->Allocate(sizeof(Shape));
+        return new (mem) FittedMovingShape(*this);
     }
     void ComputeAABB(b2AABB* aabb, const b2Transform& xf, int32 childIndex) const override {
-        b2PolygonShape::ComputeAABB(aabb, xf, childIndex);
+        Shape::ComputeAABB(aabb, xf, childIndex);
         if (fitted::holdMovingBoxes) fitted::hold(*aabb);
     }
 };
+using FittedPolygonShape = FittedMovingShape<b2PolygonShape>;
+using FittedCircleShape = FittedMovingShape<b2CircleShape>;
 static_assert(sizeof(FittedPolygonShape) == sizeof(b2PolygonShape));
-
-/// A circle of a moving body, fitted by the world (see MovingShapeHold).
-class FittedCircleShape : public b2CircleShape {
-public:
-    FittedCircleShape() = default;
-    explicit FittedCircleShape(const b2CircleShape& from) : b2CircleShape(from) {}
-    b2Shape* Clone(b2BlockAllocator* allocator) const override {
-        void* mem = allocator->Allocate(sizeof(b2CircleShape));
-        return new (mem) FittedCircleShape(*this);
-    }
-    void ComputeAABB(b2AABB* aabb, const b2Transform& xf, int32 childIndex) const override {
-        b2CircleShape::ComputeAABB(aabb, xf, childIndex);
-        if (fitted::holdMovingBoxes) fitted::hold(*aabb);
-    }
-};
 static_assert(sizeof(FittedCircleShape) == sizeof(b2CircleShape));
 
 

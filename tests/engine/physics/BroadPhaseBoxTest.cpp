@@ -75,6 +75,23 @@ protected:
         return rb;
     }
 
+    /// Every contact joins shapes whose exact boxes lie within `reach` of each other; counts the
+    /// contacts, and false names the first that does not.
+    static ::testing::AssertionResult everyContactWithin(float reach, int& contacts) {
+        contacts = 0;
+        for (b2Contact* c = engine::Physics::world().box2d().GetContactList(); c; c = c->GetNext()) {
+            b2AABB a, b;
+            engine::exactBox(*c->GetFixtureA()->GetShape(), c->GetFixtureA()->GetBody()->GetTransform(), c->GetChildIndexA(), a);
+            engine::exactBox(*c->GetFixtureB()->GetShape(), c->GetFixtureB()->GetBody()->GetTransform(), c->GetChildIndexB(), b);
+            a.lowerBound -= b2Vec2(reach, reach);
+            a.upperBound += b2Vec2(reach, reach);
+            if (!b2TestOverlap(a, b))
+                return ::testing::AssertionFailure() << "a contact joins shapes whose boxes lie more than " << reach << " apart";
+            ++contacts;
+        }
+        return ::testing::AssertionSuccess();
+    }
+
     /// Every shape's exact box lies inside its broad-phase box; false names the first that does not.
     static ::testing::AssertionResult everyShapeInsideItsBox() {
         for (b2Body* b = engine::Physics::world().box2d().GetBodyList(); b; b = b->GetNext())
@@ -97,15 +114,7 @@ TEST_F(BroadPhaseBoxTest, APieceRestingOnPixelRoughGroundHoldsContactsOnlyWithEd
     ASSERT_FALSE(rb->isAwake()) << "the slab should have come to rest within 5 s";
     const float reach = engine::kStaticBoxMargin + engine::kMovingBoxMargin + b2_linearSlop;
     int contacts = 0;
-    for (b2Contact* c = engine::Physics::world().box2d().GetContactList(); c; c = c->GetNext()) {
-        b2AABB a, b;
-        engine::exactBox(*c->GetFixtureA()->GetShape(), c->GetFixtureA()->GetBody()->GetTransform(), c->GetChildIndexA(), a);
-        engine::exactBox(*c->GetFixtureB()->GetShape(), c->GetFixtureB()->GetBody()->GetTransform(), c->GetChildIndexB(), b);
-        a.lowerBound -= b2Vec2(reach, reach);
-        a.upperBound += b2Vec2(reach, reach);
-        EXPECT_TRUE(b2TestOverlap(a, b)) << "a contact joins shapes whose boxes lie more than " << reach << " apart";
-        ++contacts;
-    }
+    EXPECT_TRUE(everyContactWithin(reach, contacts));
     EXPECT_GT(contacts, 0) << "the resting slab should touch the ground";
     EXPECT_TRUE(everyShapeInsideItsBox());
 }
@@ -123,15 +132,7 @@ TEST_F(BroadPhaseBoxTest, AFastFallingPieceMeetsOnlyWhatLiesNextToIt) {
         steps(1);
         const float reach = engine::kStaticBoxMargin + 2.0f * engine::kMovingBoxMargin + b2_linearSlop + fall;
         int contacts = 0;
-        for (b2Contact* c = engine::Physics::world().box2d().GetContactList(); c; c = c->GetNext()) {
-            b2AABB a, b;
-            engine::exactBox(*c->GetFixtureA()->GetShape(), c->GetFixtureA()->GetBody()->GetTransform(), c->GetChildIndexA(), a);
-            engine::exactBox(*c->GetFixtureB()->GetShape(), c->GetFixtureB()->GetBody()->GetTransform(), c->GetChildIndexB(), b);
-            a.lowerBound -= b2Vec2(reach, reach);
-            a.upperBound += b2Vec2(reach, reach);
-            ASSERT_TRUE(b2TestOverlap(a, b)) << "after step " << k << " a contact joins shapes more than " << reach << " apart";
-            ++contacts;
-        }
+        ASSERT_TRUE(everyContactWithin(reach, contacts)) << "after step " << k;
         if (contacts > 0) ++landed;
     }
     EXPECT_GT(landed, 0) << "the slab should have reached the ground";

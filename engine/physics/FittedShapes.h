@@ -54,8 +54,10 @@ inline void shrink(b2AABB& box, float margin) {
     box.upperBound -= b2Vec2(inset, inset);
 }
 
-/// Whether the moving shapes of a world being stepped on this thread report held boxes.
-inline thread_local bool holdMovingBoxes = false;
+/// What the moving shapes of a world report as their boxes on this thread: their own, held boxes
+/// while the world takes a step (see hold), or fitted ones while a fixture is made (see shrink).
+enum class MovingBox { Own, Held, Fitted };
+inline thread_local MovingBox movingBox = MovingBox::Own;
 
 /// The box a fitted moving shape reports during a step: its own, shrunk on each axis by up to
 /// three widenings. Box2D puts a moving proxy back in its tree when the box reported over the step
@@ -72,16 +74,16 @@ inline void hold(b2AABB& box) {
 }
 }  // namespace fitted
 
-/// Held boxes for the moving shapes of a world while it takes one step (see fitted::hold).
-class MovingShapeHold {
+/// Sets what the moving shapes of this thread report (fitted::MovingBox) for as long as it lives.
+class MovingBoxScope {
 public:
-    explicit MovingShapeHold(bool on) : was_(fitted::holdMovingBoxes) { fitted::holdMovingBoxes = on; }
-    ~MovingShapeHold() { fitted::holdMovingBoxes = was_; }
-    MovingShapeHold(const MovingShapeHold&) = delete;
-    MovingShapeHold& operator=(const MovingShapeHold&) = delete;
+    explicit MovingBoxScope(fitted::MovingBox report) : was_(fitted::movingBox) { fitted::movingBox = report; }
+    ~MovingBoxScope() { fitted::movingBox = was_; }
+    MovingBoxScope(const MovingBoxScope&) = delete;
+    MovingBoxScope& operator=(const MovingBoxScope&) = delete;
 
 private:
-    bool was_;
+    fitted::MovingBox was_;
 };
 
 /// Margin of the broad-phase boxes of static chains.
@@ -108,7 +110,7 @@ public:
 };
 static_assert(sizeof(FittedChainShape) == sizeof(b2ChainShape));
 
-/// A convex polygon or circle of a moving body, fitted by the world (see MovingShapeHold).
+/// A convex polygon or circle of a moving body, fitted by the world (see MovingBoxScope).
 template <class Shape>
 class FittedMovingShape : public Shape {
 public:
@@ -121,7 +123,10 @@ public:
     }
     void ComputeAABB(b2AABB* aabb, const b2Transform& xf, int32 childIndex) const override {
         Shape::ComputeAABB(aabb, xf, childIndex);
-        if (fitted::holdMovingBoxes) fitted::hold(*aabb);
+        if (fitted::movingBox == fitted::MovingBox::Held)
+            fitted::hold(*aabb);
+        else if (fitted::movingBox == fitted::MovingBox::Fitted)
+            fitted::shrink(*aabb, kMovingBoxMargin);
     }
 };
 using FittedPolygonShape = FittedMovingShape<b2PolygonShape>;

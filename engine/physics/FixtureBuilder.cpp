@@ -37,6 +37,9 @@ void FixtureBuilder::add(Collider& c, const b2Shape& shape) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     // A moving body's fixture takes a reserved low proxy id (PhysicsWorld::makeReserve).
     if (c.world_ && body->GetType() != b2_staticBody && shape.GetChildCount() == 1) c.world_->takeReserved();
+    // Made with a fitted box: the world's fit after the first step then finds nothing to do
+    // unless the body moved (a new fixture's own box would be Box2D's, a tenth of a unit wider).
+    MovingBoxScope report(fitted::MovingBox::Fitted);
     c.fixtures_.push_back(body->CreateFixture(&def));
 }
 

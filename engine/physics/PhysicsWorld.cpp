@@ -959,6 +959,8 @@ void PhysicsWorld::sweepFastBodies() {
         // Each shape's boxes at both ends and its path between them; one query for the whole body.
         ownPaths_.clear();
         b2AABB bodyPath;
+        bodyPath.lowerBound.SetZero();
+        bodyPath.upperBound.SetZero();
         for (b2Fixture* mine = b->GetFixtureList(); mine; mine = mine->GetNext()) {
             if (mine->IsSensor()) continue;
             const b2Shape& shape = *mine->GetShape();
@@ -1098,7 +1100,7 @@ void PhysicsWorld::step(float seconds) {
     // one: its own sweep needs its wide boxes.
     const bool fitting = !world_.GetContinuousPhysics();
     {
-        MovingShapeHold hold(fitting);
+        MovingBoxScope hold(fitting ? fitted::MovingBox::Held : fitted::MovingBox::Own);
         world_.Step(seconds, std::clamp(s.velocityIterations, 1, 100), std::clamp(s.positionIterations, 1, 100));
     }
     listener_.endStep();

@@ -19,12 +19,10 @@ void CircleCollider::setRadius(float radius) {
     markShapeDirty();
 }
 
-ColliderGeometry CircleCollider::localGeometry() const {
-    ColliderGeometry g;
-    g.form = ColliderGeometry::Form::Circle;
+void CircleCollider::localGeometry(ColliderGeometry& g) const {
+    g.reset(ColliderGeometry::Form::Circle, 0);
     g.center = offset();
     g.radius = std::fabs(radius_);
-    return g;
 }
 
 }  // namespace engine

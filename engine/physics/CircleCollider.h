@@ -16,7 +16,7 @@ public:
     static void describe(TypeBuilder<CircleCollider>& t);
 
 protected:
-    ColliderGeometry localGeometry() const override;
+    void localGeometry(ColliderGeometry& out) const override;
 
 private:
     float radius_ = 0.5f;

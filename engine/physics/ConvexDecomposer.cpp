@@ -368,7 +368,7 @@ Scratch& scratch() {
 // Greedy merging of neighbouring convex pieces across shared edges; appends the pieces (as
 // points) to `out`.
 void mergeConvex(const Vec2* pts, size_t pointCount, const int* tris, size_t triCount, int maxVertices,
-                 std::vector<Poly>& polys, EdgeOwners& owners, std::vector<std::vector<Vec2>>& out) {
+                 std::vector<Poly>& polys, EdgeOwners& owners, ConvexDecomposer::Pieces& out) {
     polys.clear();
     for (size_t t = 0; t + 2 < triCount; t += 3) {
         const int a = tris[t], b = tris[t + 1], c = tris[t + 2];
@@ -432,9 +432,8 @@ void mergeConvex(const Vec2* pts, size_t pointCount, const int* tris, size_t tri
     }
     for (const Poly& p : polys) {
         if (p.dead) continue;
-        std::vector<Vec2>& piece = out.emplace_back();
-        piece.reserve(static_cast<size_t>(p.n));
-        for (int k = 0; k < p.n; ++k) piece.push_back(pts[static_cast<size_t>(p.v[k])]);
+        for (int k = 0; k < p.n; ++k) out.points.push_back(pts[static_cast<size_t>(p.v[k])]);
+        out.ends.push_back(static_cast<std::uint32_t>(out.points.size()));
     }
 }
 
@@ -477,6 +476,16 @@ std::vector<std::vector<Vec2>> ConvexDecomposer::decompose(const std::vector<std
 bool ConvexDecomposer::decompose(const std::vector<std::vector<Vec2>>& loops, const std::vector<int>& depth,
                                  const std::vector<int>& parent, std::vector<std::vector<Vec2>>& pieces,
                                  size_t maxPieces, int maxVertices) {
+    Pieces flat;
+    const size_t room = maxPieces >= pieces.size() ? maxPieces - pieces.size() : 0;
+    const bool fits = decompose(loops, depth, parent, flat, room, maxVertices);
+    for (size_t i = 0; i < flat.size(); ++i) pieces.emplace_back(flat[i].begin(), flat[i].end());
+    return fits;
+}
+
+bool ConvexDecomposer::decompose(const std::vector<std::vector<Vec2>>& loops, const std::vector<int>& depth,
+                                 const std::vector<int>& parent, Pieces& pieces, size_t maxPieces,
+                                 int maxVertices) {
     maxVertices = std::clamp(maxVertices, 3, static_cast<int>(b2_maxPolygonVertices));
     Scratch& s = scratch();
     // Every outer loop is triangulated first: its usable triangles give a lower bound on its

@@ -1,5 +1,6 @@
 #include "engine/physics/FixtureBuilder.h"
 
+#include <limits>
 #include <optional>
 
 #include "engine/core/Log.h"
@@ -43,7 +44,7 @@ void FixtureBuilder::add(Collider& c, const b2Shape& shape) {
     c.fixtures_.push_back(body->CreateFixture(&def));
 }
 
-bool FixtureBuilder::addPolygon(Collider& c, const std::vector<Vec2>& points) {
+bool FixtureBuilder::addPolygon(Collider& c, std::span<const Vec2> points) {
     b2PolygonShape s;
     if (!ShapeFactory::polygon(points.data(), static_cast<int>(points.size()), s)) return false;
     add(c, s);
@@ -51,7 +52,9 @@ bool FixtureBuilder::addPolygon(Collider& c, const std::vector<Vec2>& points) {
 }
 
 void FixtureBuilder::build(Collider& c, bool staticBody, bool asPiece) {
-    const ColliderGeometry local = c.localGeometry();
+    // Kept between builds: every rebuilt collider passes through here.
+    thread_local ColliderGeometry local;
+    c.localGeometry(local);
     const Affine2& pose = c.builtPose_;
     ColliderGeometry& built = c.built_;
     built = ColliderGeometry{};
@@ -99,7 +102,7 @@ void FixtureBuilder::build(Collider& c, bool staticBody, bool asPiece) {
                 if (ShapeFactory::polygon(built.paths[0].data(), static_cast<int>(built.paths[0].size()), s)) add(c, s);
                 break;
             }
-            std::vector<int> depth, parent;
+            thread_local std::vector<int> depth, parent;
             Outline::nesting(built.paths, depth, parent);
             Outline::orient(built.paths, depth);
             if (staticBody) {
@@ -114,16 +117,15 @@ void FixtureBuilder::build(Collider& c, bool staticBody, bool asPiece) {
                 c.inPiece_ = true;
                 break;
             }
-            std::vector<std::vector<Vec2>> pieces;
             if (built.paths.size() == 1 && built.paths[0].size() <= static_cast<size_t>(b2_maxPolygonVertices) &&
-                Outline::isConvex(built.paths[0]))
-                pieces.push_back(built.paths[0]);
-            else
-                pieces = ConvexDecomposer::decompose(built.paths, depth, parent);
-            for (const auto& piece : pieces) {
-                b2PolygonShape s;
-                if (ShapeFactory::polygon(piece.data(), static_cast<int>(piece.size()), s)) add(c, s);
+                Outline::isConvex(built.paths[0])) {
+                addPolygon(c, built.paths[0]);
+                break;
             }
+            thread_local ConvexDecomposer::Pieces pieces;
+            pieces.clear();
+            ConvexDecomposer::decompose(built.paths, depth, parent, pieces, std::numeric_limits<size_t>::max());
+            for (size_t i = 0; i < pieces.size(); ++i) addPolygon(c, pieces[i]);
             break;
         }
         case ColliderGeometry::Form::Circle: {

@@ -5,6 +5,7 @@
 // edge path (run there and back, so that it collides from both sides). Static paths smaller than
 // Outline::kMinStaticExtent both ways are left out. Anything that would break a Box2D rule is
 // dropped; points that are not usable are logged.
+#include <span>
 #include <vector>
 
 #include <box2d/box2d.h>
@@ -23,7 +24,7 @@ public:
     /// with the body's other outlines and adds the parts with addPolygon.
     static void build(Collider& c, bool staticBody, bool asPiece = false);
     /// Adds one convex polygon fixture to c's body; false when the points make no valid polygon.
-    static bool addPolygon(Collider& c, const std::vector<Vec2>& points);
+    static bool addPolygon(Collider& c, std::span<const Vec2> points);
 
 private:
     static void add(Collider& c, const b2Shape& shape);

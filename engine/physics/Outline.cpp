@@ -79,54 +79,54 @@ bool Outline::isConvex(const std::vector<Vec2>& loop) {
 }
 
 bool Outline::cleanLoop(std::vector<Vec2>& loop) {
-    std::vector<Vec2> out;
-    out.reserve(loop.size());
-    for (Vec2 p : loop) {
-        if (!out.empty() && tooClose(p, out.back())) continue;
-        out.push_back(p);
+    // Compacted in place: the points kept so far are loop[0, k), never ahead of the one read.
+    size_t k = 0;
+    for (size_t i = 0; i < loop.size(); ++i) {
+        const Vec2 p = loop[i];
+        if (k > 0 && tooClose(p, loop[k - 1])) continue;
+        loop[k++] = p;
         // A point back on the one before last makes a spike of no width: fold it away.
-        while (out.size() >= 3 && tooClose(out[out.size() - 1], out[out.size() - 3])) {
-            out.pop_back();
-            out.pop_back();
-        }
+        while (k >= 3 && tooClose(loop[k - 1], loop[k - 3])) k -= 2;
     }
-    for (bool changed = true; changed && out.size() >= 3;) {
+    loop.resize(k);
+    for (bool changed = true; changed && loop.size() >= 3;) {
         changed = false;
-        const size_t n = out.size();
-        if (tooClose(out[n - 1], out[0])) {
-            out.pop_back();
+        const size_t n = loop.size();
+        if (tooClose(loop[n - 1], loop[0])) {
+            loop.pop_back();
             changed = true;
-        } else if (tooClose(out[n - 2], out[0])) {
-            out.pop_back();  // spike at the last point
-            out.pop_back();
+        } else if (tooClose(loop[n - 2], loop[0])) {
+            loop.pop_back();  // spike at the last point
+            loop.pop_back();
             changed = true;
-        } else if (tooClose(out[n - 1], out[1])) {
-            out.erase(out.begin());  // spike at the first point
-            out.pop_back();
+        } else if (tooClose(loop[n - 1], loop[1])) {
+            loop.erase(loop.begin());  // spike at the first point
+            loop.pop_back();
             changed = true;
         }
     }
-    loop.swap(out);
     return loop.size() >= 3 && std::fabs(signedArea(loop)) >= kMinArea;
 }
 
 void Outline::cleanPolyline(std::vector<Vec2>& points, bool closed) {
-    if (points.empty()) return;
-    std::vector<Vec2> out;
-    out.reserve(points.size());
-    for (size_t i = 0; i < points.size(); ++i) {
+    // Compacted in place, as cleanLoop.
+    const size_t n = points.size();
+    size_t k = 0;
+    for (size_t i = 0; i < n; ++i) {
         const Vec2 p = points[i];
-        if (out.empty() || !tooClose(p, out.back())) {
-            out.push_back(p);
-        } else if (i + 1 == points.size() && out.size() >= 2) {
-            out.back() = p;  // keep the true end point rather than the one before it
-            while (out.size() >= 2 && tooClose(out[out.size() - 1], out[out.size() - 2]))
-                out.erase(out.end() - 2);
+        if (k == 0 || !tooClose(p, points[k - 1])) {
+            points[k++] = p;
+        } else if (i + 1 == n && k >= 2) {
+            points[k - 1] = p;  // keep the true end point rather than the one before it
+            while (k >= 2 && tooClose(points[k - 1], points[k - 2])) {
+                points[k - 2] = points[k - 1];
+                --k;
+            }
         }
     }
     if (closed)
-        while (out.size() >= 2 && tooClose(out.back(), out.front())) out.pop_back();
-    points.swap(out);
+        while (k >= 2 && tooClose(points[k - 1], points[0])) --k;
+    points.resize(k);
 }
 
 namespace {
@@ -141,7 +141,8 @@ double distanceToLine(Vec2 p, Vec2 a, Vec2 b) {
 
 // Marks the points of [first, last] to keep; iterative so that long outlines cannot overflow the stack.
 void markKept(const std::vector<Vec2>& pts, size_t first, size_t last, double tolerance, std::vector<char>& keep) {
-    std::vector<std::pair<size_t, size_t>> spans{{first, last}};
+    thread_local std::vector<std::pair<size_t, size_t>> spans;
+    spans.assign(1, {first, last});
     while (!spans.empty()) {
         const auto [a, b] = spans.back();
         spans.pop_back();
@@ -167,7 +168,9 @@ void markKept(const std::vector<Vec2>& pts, size_t first, size_t last, double to
 void Outline::simplify(std::vector<Vec2>& points, bool closed, float tolerance) {
     const size_t n = points.size();
     if (n < (closed ? 4u : 3u) || !(tolerance > 0.0f)) return;
-    std::vector<char> keep(n, 0);
+    // Kept between calls: every static outline is simplified when it is built.
+    thread_local std::vector<char> keep;
+    keep.assign(n, 0);
     keep[0] = 1;
     if (closed) {
         // Split the loop at the point farthest from the first; both halves end on kept points.
@@ -185,12 +188,13 @@ void Outline::simplify(std::vector<Vec2>& points, bool closed, float tolerance) 
         keep[n - 1] = 1;
         markKept(points, 0, n - 1, tolerance, keep);
     }
-    std::vector<Vec2> out;
-    out.reserve(n);
+    size_t kept = 0;
+    for (size_t i = 0; i < n; ++i) kept += keep[i];
+    if (closed && kept < 3) return;  // too flat to simplify: leave it to the cleaning
+    size_t k = 0;
     for (size_t i = 0; i < n; ++i)
-        if (keep[i]) out.push_back(points[i]);
-    if (closed && out.size() < 3) return;  // too flat to simplify: leave it to the cleaning
-    points.swap(out);
+        if (keep[i]) points[k++] = points[i];
+    points.resize(k);
 }
 
 void Outline::nesting(const std::vector<std::vector<Vec2>>& loops, std::vector<int>& depth,

@@ -444,7 +444,8 @@ void PhysicsWorld::returnReserved(int proxyId) {
 }
 
 StaticCellKey PhysicsWorld::cellOf(const Collider& c) const {
-    const ColliderGeometry g = c.localGeometry();
+    thread_local ColliderGeometry g;
+    c.localGeometry(g);
     Bounds2 bounds;
     if (g.form == ColliderGeometry::Form::Circle)
         bounds.add(g.center);
@@ -515,7 +516,10 @@ void PhysicsWorld::markPiece(BodyAnchor* a) {
 
 void PhysicsWorld::shapePiece(BodyAnchor& a) {
     a.pieceDirty = false;
-    std::vector<Collider*> members;
+    // Kept between shapings (the convex pieces of every member among them).
+    thread_local std::vector<Collider*> members;
+    thread_local std::vector<ConvexDecomposer::Pieces> exact;
+    members.clear();
     size_t points = 0;
     for (Collider* c : a.colliders)
         if (c->inPiece_ && c->fixtures_.empty()) {
@@ -526,14 +530,16 @@ void PhysicsWorld::shapePiece(BodyAnchor& a) {
     // Outlines of moderate detail keep their exact convex pieces while these stay within
     // kExactParts; only ragged ones are shaped into bounded parts.
     if (points <= 1024) {
-        std::vector<std::vector<std::vector<Vec2>>> exact(members.size());
+        if (exact.size() < members.size()) exact.resize(members.size());
+        for (size_t i = 0; i < members.size(); ++i) exact[i].clear();
         size_t total = 0;
-        std::vector<int> depth, parent;
+        thread_local std::vector<int> depth, parent;
         for (size_t i = 0; i < members.size() && total <= kExactParts; ++i) {
             const ColliderGeometry& g = members[i]->built_;
             if (g.paths.size() == 1 && g.paths[0].size() <= static_cast<size_t>(b2_maxPolygonVertices) &&
                 Outline::isConvex(g.paths[0])) {
-                exact[i].push_back(g.paths[0]);
+                exact[i].points.assign(g.paths[0].begin(), g.paths[0].end());
+                exact[i].ends.push_back(static_cast<std::uint32_t>(g.paths[0].size()));
             } else {
                 Outline::nesting(g.paths, depth, parent);
                 // Decomposing stops once the body is sure to pass kExactParts: it is shaped then.
@@ -546,7 +552,7 @@ void PhysicsWorld::shapePiece(BodyAnchor& a) {
         }
         if (total <= kExactParts) {
             for (size_t i = 0; i < members.size(); ++i)
-                for (const auto& piece : exact[i]) FixtureBuilder::addPolygon(*members[i], piece);
+                for (size_t k = 0; k < exact[i].size(); ++k) FixtureBuilder::addPolygon(*members[i], exact[i][k]);
             a.shaped = false;
             a.massDirty = true;
             return;

@@ -78,21 +78,25 @@ template <class LoopAt>
 Cell makeCell(const Box& box, size_t count, LoopAt loop) {
     Cell c;
     c.box = box;
-    // Clipping buffers kept between calls: a body is split into up to 128 cells at each shaping.
-    thread_local std::vector<Vec2> out, scratch, all;
+    // Buffers kept between calls: a body is split into up to 128 cells at each shaping. The
+    // cell's own vectors are filled once, at their final size.
+    thread_local std::vector<Vec2> out, scratch, points, hull;
+    thread_local std::vector<Run> runs;
+    points.clear();
+    runs.clear();
     for (size_t i = 0; i < count; ++i) {
-        const auto [points, owner] = loop(i);
-        clipToBox(points, box, out, scratch);
+        const auto [from, owner] = loop(i);
+        clipToBox(from, box, out, scratch);
         if (out.size() < 3) continue;
         c.solid += Outline::signedArea(out);
-        const size_t begin = c.points.size();
-        c.points.insert(c.points.end(), out.begin(), out.end());
-        c.loops.push_back({begin, c.points.size(), owner});
+        const size_t begin = points.size();
+        points.insert(points.end(), out.begin(), out.end());
+        runs.push_back({begin, points.size(), owner});
     }
-    if (c.points.size() >= 3) {
-        thread_local std::vector<Vec2> hull;
-        all.assign(c.points.begin(), c.points.end());
-        ShapeFactory::hullInPlace(all, hull);
+    c.points.assign(points.begin(), points.end());
+    c.loops.assign(runs.begin(), runs.end());
+    if (points.size() >= 3) {
+        ShapeFactory::hullInPlace(points, hull);
         c.hull.assign(hull.begin(), hull.end());
     }
     c.misfit = hullArea(c.hull) - std::max(c.solid, 0.0);
@@ -108,7 +112,8 @@ Cell makeCell(const Box& box, const Cell& from) {
 
 // The loop owner with the most solid in the cell.
 int ownerOf(const Cell& c) {
-    std::vector<std::pair<int, double>> area;
+    thread_local std::vector<std::pair<int, double>> area;
+    area.clear();
     for (const Run& l : c.loops) {
         auto it = std::find_if(area.begin(), area.end(), [&](const auto& a) { return a.first == l.owner; });
         const double a = Outline::signedArea(c.loop(l));

@@ -40,9 +40,9 @@ void ShapeFactory::hullInPlace(std::vector<Vec2>& pts, std::vector<Vec2>& hull) 
     hull.resize(k >= 4 ? k - 1 : 0);
 }
 
-std::vector<Vec2> ShapeFactory::strictHull(const Vec2* points, int count, double tolerance) {
-    std::vector<Vec2> pts(points, points + count);
-    std::vector<Vec2> hull;
+void ShapeFactory::strictHull(const Vec2* points, int count, double tolerance, std::vector<Vec2>& hull) {
+    thread_local std::vector<Vec2> pts;
+    pts.assign(points, points + count);
     hullInPlace(pts, hull);
     // Drop vertices that barely bend the outline: float rounding inside Box2D could otherwise
     // see them on the wrong side and wrap the hull differently.
@@ -60,8 +60,7 @@ std::vector<Vec2> ShapeFactory::strictHull(const Vec2* points, int count, double
             }
         }
     }
-    if (hull.size() < 3) return {};
-    return hull;
+    if (hull.size() < 3) hull.clear();
 }
 
 bool ShapeFactory::polygon(const Vec2* points, int count, b2PolygonShape& out) {
@@ -84,7 +83,9 @@ bool ShapeFactory::polygon(const Vec2* points, int count, b2PolygonShape& out) {
     if (n < 3) return false;
     const double tolerance =
         std::max(0.5 * b2_linearSlop, 64.0 * FLT_EPSILON * static_cast<double>(maxCoordinate));
-    std::vector<Vec2> hull = strictHull(kept, n, tolerance);
+    // Kept between calls: a polygon is made for every convex piece of every rebuilt collider.
+    thread_local std::vector<Vec2> hull;
+    strictHull(kept, n, tolerance, hull);
     if (hull.size() < 3 || hull.size() > static_cast<size_t>(b2_maxPolygonVertices)) return false;
     for (size_t i = 0; i < hull.size(); ++i)
         if (Outline::tooClose(hull[i], hull[(i + 1) % hull.size()])) return false;
@@ -101,7 +102,8 @@ bool ShapeFactory::loop(const std::vector<Vec2>& points, b2ChainShape& out) {
     if (!Outline::usable(points)) return false;
     for (size_t i = 0; i < n; ++i)
         if (Outline::tooClose(points[i], points[(i + 1) % n])) return false;
-    std::vector<b2Vec2> v(n);
+    thread_local std::vector<b2Vec2> v;
+    v.resize(n);
     for (size_t i = 0; i < n; ++i) v[i].Set(points[i].x, points[i].y);
     out.Clear();
     out.CreateLoop(v.data(), static_cast<int32>(n));

@@ -23,8 +23,9 @@ public:
     static bool circle(Vec2 center, float radius, b2CircleShape& out);
 
     /// Convex hull of the points in counter-clockwise order, in double precision, with points that
-    /// lie within `tolerance` of the line through their neighbours removed.
-    static std::vector<Vec2> strictHull(const Vec2* points, int count, double tolerance);
+    /// lie within `tolerance` of the line through their neighbours removed; written to `hull`
+    /// (empty below three corners).
+    static void strictHull(const Vec2* points, int count, double tolerance, std::vector<Vec2>& hull);
     /// Convex hull of `pts` in counter-clockwise order with collinear points left out, written to
     /// `hull` (empty below three corners). `pts` is sorted and made unique in place; both buffers
     /// may be kept by the caller between calls.

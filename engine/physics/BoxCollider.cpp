@@ -19,12 +19,14 @@ void BoxCollider::setSize(Vec2 size) {
     markShapeDirty();
 }
 
-void BoxCollider::localGeometry(ColliderGeometry& g) const {
-    g.reset(ColliderGeometry::Form::Area, 1);
+ColliderGeometry BoxCollider::localGeometry() const {
+    ColliderGeometry g;
+    g.form = ColliderGeometry::Form::Area;
     g.convex = true;
     const Vec2 h = glm::abs(size_) * 0.5f;
     const Vec2 o = offset();
-    g.paths[0].assign({o + Vec2(-h.x, -h.y), o + Vec2(h.x, -h.y), o + Vec2(h.x, h.y), o + Vec2(-h.x, h.y)});
+    g.paths.push_back({o + Vec2(-h.x, -h.y), o + Vec2(h.x, -h.y), o + Vec2(h.x, h.y), o + Vec2(-h.x, h.y)});
+    return g;
 }
 
 }  // namespace engine

@@ -16,7 +16,7 @@ public:
     static void describe(TypeBuilder<BoxCollider>& t);
 
 protected:
-    void localGeometry(ColliderGeometry& out) const override;
+    ColliderGeometry localGeometry() const override;
 
 private:
     Vec2 size_{1.0f, 1.0f};

@@ -19,10 +19,12 @@ void CircleCollider::setRadius(float radius) {
     markShapeDirty();
 }
 
-void CircleCollider::localGeometry(ColliderGeometry& g) const {
-    g.reset(ColliderGeometry::Form::Circle, 0);
+ColliderGeometry CircleCollider::localGeometry() const {
+    ColliderGeometry g;
+    g.form = ColliderGeometry::Form::Circle;
     g.center = offset();
     g.radius = std::fabs(radius_);
+    return g;
 }
 
 }  // namespace engine

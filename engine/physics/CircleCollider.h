@@ -16,7 +16,7 @@ public:
     static void describe(TypeBuilder<CircleCollider>& t);
 
 protected:
-    void localGeometry(ColliderGeometry& out) const override;
+    ColliderGeometry localGeometry() const override;
 
 private:
     float radius_ = 0.5f;

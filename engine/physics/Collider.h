@@ -75,9 +75,8 @@ protected:
     void OnEnabled() override;
     void OnDisabled() override;
 
-    /// Writes the outline in the object's local space, offset included, to `out`, reusing the
-    /// buffers it holds (callers keep one between builds).
-    virtual void localGeometry(ColliderGeometry& out) const = 0;
+    /// The outline in the object's local space, offset included.
+    virtual ColliderGeometry localGeometry() const = 0;
     /// Requests a rebuild of the fixtures before the next step or query (once, however many
     /// edits come first).
     void markShapeDirty();

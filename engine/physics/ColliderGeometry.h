@@ -1,7 +1,6 @@
 #pragma once
 // The outline of one collider in one frame: in the collider's local space when a collider
 // describes itself, in its body's frame once built into fixtures.
-#include <cstddef>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -20,17 +19,6 @@ struct ColliderGeometry {
     bool convex = false;                   ///< Area: one convex path (a box), kept as one solid polygon
     Vec2 center{0.0f, 0.0f};               ///< Circle
     float radius = 0.0f;                   ///< Circle
-
-    /// Empties it for a new outline of `f`, keeping the buffers of its first `pathCount` paths
-    /// (each emptied too).
-    void reset(Form f, size_t pathCount) {
-        form = f;
-        closed = convex = false;
-        center = Vec2{0.0f, 0.0f};
-        radius = 0.0f;
-        paths.resize(pathCount);
-        for (auto& p : paths) p.clear();
-    }
 };
 
 }  // namespace engine

@@ -30,13 +30,15 @@ void EdgeCollider::setClosed(bool closed) {
     markShapeDirty();
 }
 
-void EdgeCollider::localGeometry(ColliderGeometry& g) const {
-    g.reset(ColliderGeometry::Form::Polyline, 1);
+ColliderGeometry EdgeCollider::localGeometry() const {
+    ColliderGeometry g;
+    g.form = ColliderGeometry::Form::Polyline;
     g.closed = closed_;
     const Vec2 o = offset();
-    std::vector<Vec2>& out = g.paths[0];
+    std::vector<Vec2>& out = g.paths.emplace_back();
     out.reserve(points_.size());
     for (Vec2 v : points_) out.push_back(v + o);
+    return g;
 }
 
 }  // namespace engine

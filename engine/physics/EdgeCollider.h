@@ -28,7 +28,7 @@ public:
     static void describe(TypeBuilder<EdgeCollider>& t);
 
 protected:
-    void localGeometry(ColliderGeometry& out) const override;
+    ColliderGeometry localGeometry() const override;
 
 private:
     std::vector<Vec2> points_{{-0.5f, 0.0f}, {0.5f, 0.0f}};

@@ -52,9 +52,7 @@ bool FixtureBuilder::addPolygon(Collider& c, std::span<const Vec2> points) {
 }
 
 void FixtureBuilder::build(Collider& c, bool staticBody, bool asPiece) {
-    // Kept between builds: every rebuilt collider passes through here.
-    thread_local ColliderGeometry local;
-    c.localGeometry(local);
+    const ColliderGeometry local = c.localGeometry();
     const Affine2& pose = c.builtPose_;
     ColliderGeometry& built = c.built_;
     built = ColliderGeometry{};

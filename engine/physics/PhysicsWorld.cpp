@@ -444,8 +444,7 @@ void PhysicsWorld::returnReserved(int proxyId) {
 }
 
 StaticCellKey PhysicsWorld::cellOf(const Collider& c) const {
-    thread_local ColliderGeometry g;
-    c.localGeometry(g);
+    const ColliderGeometry g = c.localGeometry();
     Bounds2 bounds;
     if (g.form == ColliderGeometry::Form::Circle)
         bounds.add(g.center);

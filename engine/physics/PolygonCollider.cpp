@@ -65,17 +65,18 @@ int PolygonCollider::totalPointCount() const {
     return static_cast<int>(n);
 }
 
-void PolygonCollider::localGeometry(ColliderGeometry& g) const {
-    const size_t kept = static_cast<size_t>(std::count_if(paths_.begin(), paths_.end(), [](const auto& p) { return p.size() >= 3; }));
-    g.reset(ColliderGeometry::Form::Area, kept);
+ColliderGeometry PolygonCollider::localGeometry() const {
+    ColliderGeometry g;
+    g.form = ColliderGeometry::Form::Area;
     const Vec2 o = offset();
-    size_t k = 0;
+    g.paths.reserve(paths_.size());
     for (const auto& p : paths_) {
         if (p.size() < 3) continue;
-        std::vector<Vec2>& out = g.paths[k++];
+        std::vector<Vec2>& out = g.paths.emplace_back();
         out.reserve(p.size());
         for (Vec2 v : p) out.push_back(v + o);
     }
+    return g;
 }
 
 }  // namespace engine

@@ -33,7 +33,7 @@ public:
     static void describe(TypeBuilder<PolygonCollider>& t);
 
 protected:
-    void localGeometry(ColliderGeometry& out) const override;
+    ColliderGeometry localGeometry() const override;
 
 private:
     bool acceptable(int index, std::span<const Vec2> points) const;

@@ -222,6 +222,10 @@ std::unique_ptr<Texture> ImageLoader::decode(const std::uint8_t* bytes, size_t s
                        " a side; refused");
             return nullptr;
         }
+        // Without a size asked for, the rasteriser is still given the size read here: where it
+        // reads the file otherwise (an empty height makes it size the image by what it draws),
+        // it draws within that box instead of choosing how much to allocate.
+        if (svg && rasterW <= 0 && rasterH <= 0) rasterW = side(w), rasterH = side(h);
     } else {
         // Without a size read from the file, the decoder alone would choose how much to allocate.
         Log::error("image '" + label + "' declares no size this loader can read (" +
@@ -232,7 +236,7 @@ std::unique_ptr<Texture> ImageLoader::decode(const std::uint8_t* bytes, size_t s
     if (!rw) return nullptr;
     SDL_Surface* surface = nullptr;
     if (svg)
-        surface = (rasterW > 0 || rasterH > 0) ? IMG_LoadSizedSVG_RW(rw, rasterW, rasterH) : IMG_LoadSVG_RW(rw);
+        surface = IMG_LoadSizedSVG_RW(rw, rasterW, rasterH);
     else if (kind == RasterKind::Png)
         surface = IMG_LoadPNG_RW(rw);
     else if (kind == RasterKind::Jpeg)
@@ -242,6 +246,12 @@ std::unique_ptr<Texture> ImageLoader::decode(const std::uint8_t* bytes, size_t s
     SDL_RWclose(rw);
     if (!surface) {
         Log::error("image '" + label + "' cannot be decoded: " + SDL_GetError());
+        return nullptr;
+    }
+    if (surface->w > MaxSide || surface->h > MaxSide) {
+        Log::error("image '" + label + "' decoded at " + std::to_string(surface->w) + "x" + std::to_string(surface->h) +
+                   " pixels, more than " + std::to_string(MaxSide) + " a side; refused");
+        SDL_FreeSurface(surface);
         return nullptr;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);

@@ -87,6 +87,27 @@ TEST_F(ImageLimitTest, ImagesOverTheLimitAreRefusedBeforeDecoding) {
     EXPECT_EQ(t->width(), 8192) << "expected the width asked for";
 }
 
+TEST_F(ImageLimitTest, AnSvgIsDrawnWithinTheSizeReadFromItWhateverTheRasteriserMakesOfIt) {
+    // The rasteriser takes the last height, an empty one reads as none to it, and it then sizes
+    // the image by what it draws (9000 tall here); the size read before decoding is 4 x 4.
+    const auto odd = bytesOf("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\" height=\"\">"
+                             "<rect width=\"4\" height=\"9000\" fill=\"red\"/></svg>");
+    double w = 0, h = 0;
+    ASSERT_TRUE(ImageLoader::declaredSize(odd.data(), odd.size(), true, w, h));
+    ASSERT_EQ(w, 4.0);
+    ASSERT_EQ(h, 4.0);
+    auto t = ImageLoader::decode(odd.data(), odd.size(), true, 0, 0, TextureFormat::RGBA8, "odd heights");
+    ASSERT_NE(t, nullptr) << "expected the image decoded";
+    EXPECT_LE(t->width(), 4) << "expected it drawn within the width read from it";
+    EXPECT_LE(t->height(), 4) << "expected it drawn within the height read from it";
+    // An SVG the rasteriser reads alike keeps its own size.
+    const auto plain = bytesOf(svg("width=\"64\" height=\"32\""));
+    t = ImageLoader::decode(plain.data(), plain.size(), true, 0, 0, TextureFormat::RGBA8, "plain");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->width(), 64);
+    EXPECT_EQ(t->height(), 32);
+}
+
 TEST_F(ImageLimitTest, GifImagesAreRefusedWithoutDecoding) {
     // The GIF decoder frees a pointer it never allocated on damaged picture data (a 20x2 frame
     // of garbage codes is enough), so no GIF reaches it: a sound one, one past the limit, or that.

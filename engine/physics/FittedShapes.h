@@ -15,9 +15,10 @@
 // (PhysicsWorld::fitMovingBodies): their boxes hold the shape at the end of the step plus a
 // margin, so a falling piece meets only what lies next to it, not every edge on its way (Box2D
 // widens a moving box by four times the step's motion too). During a step they report a box that
-// keeps Box2D from putting their proxies back with its own wide boxes (see fitted::hold); outside
-// a step (a fixture made, a body moved by code) they report their own, and Box2D's wide box
-// stands until the next fit. Contacts only act on shapes closer than two polygon radii, so none
+// keeps Box2D from putting their proxies back with its own wide boxes (see fitted::hold); a new
+// fixture is made with a fitted box (FixtureBuilder), so it needs no fit after its first step
+// unless its body moved; otherwise (a body moved by code) they report their own, and Box2D's wide
+// box stands until the next fit. Contacts only act on shapes closer than two polygon radii, so none
 // that could act is missed; the sweep of fast bodies looks for what lies on their way itself.
 //
 // Box2D's own fixture boxes (`b2Fixture::GetAABB`) of fitted shapes are the shrunk ones and may be

@@ -373,8 +373,8 @@ void PhysicsWorld::queueFit(b2Fixture& f, float margin) {
     }
 }
 
-bool PhysicsWorld::remakeQueued() {
-    if (refits_.empty()) return false;
+void PhysicsWorld::remakeQueued() {
+    if (refits_.empty()) return;
     // Box2D keeps a tree box that still holds a moved proxy's new one, so each proxy is made again
     // instead, with its pairs searched once. All are taken out first (the tree looks through its
     // list of moved proxies at each removal, and it is empty now) and made again newest first:
@@ -385,21 +385,17 @@ bool PhysicsWorld::remakeQueued() {
     for (auto it = refits_.rbegin(); it != refits_.rend(); ++it) it->proxy->proxyId = bp.CreateProxy(it->box, it->proxy);
     refits_.clear();
     fitted_ = true;
-    return true;
 }
 
-bool PhysicsWorld::fitProxies(b2Fixture& f, float margin) {
+void PhysicsWorld::fitProxies(b2Fixture& f, float margin) {
     b2BroadPhase& bp = broadPhase();
-    bool changed = false;
     for (b2FixtureProxy& p : FixtureProxies::all(f)) {
         b2AABB inner;
         if (!needsFit(bp, f, p, margin, inner)) continue;
         bp.DestroyProxy(p.proxyId);
         p.proxyId = bp.CreateProxy(inner, &p);
-        changed = true;
+        fitted_ = true;
     }
-    fitted_ = fitted_ || changed;
-    return changed;
 }
 
 void PhysicsWorld::makeReserve() {

@@ -147,12 +147,12 @@ private:
     void destroyFixture(b2Fixture* f);
     /// Gives each broad-phase proxy of the fixture its shape's present box plus `margin` instead
     /// of Box2D's box widened by 0.1 units (see FittedShapes.h), unless its box already holds the
-    /// shape with at most twice that margin; true if a box was changed. The pair search for a
-    /// changed box runs at the next search (findFittedPairs, or Box2D's in its step).
-    bool fitProxies(b2Fixture& f, float margin);
+    /// shape with at most twice that margin. The pair search for a changed box runs at the next
+    /// search (findFittedPairs, or Box2D's in its step).
+    void fitProxies(b2Fixture& f, float margin);
     /// fitProxies in two halves: the proxies whose boxes must change are queued, then made again.
     void queueFit(b2Fixture& f, float margin);
-    bool remakeQueued();
+    void remakeQueued();
     /// After a step: fits the proxies of the polygons and circles of every moving body that was
     /// awake during it to where they are now (FittedShapes.h). A falling piece then holds
     /// contacts with what lies within a margin of it, not with every pixel edge that Box2D's box

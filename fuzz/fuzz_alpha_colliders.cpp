@@ -22,6 +22,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Materials.h"
 #include "engine/render/RegisterRenderTypes.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -66,7 +67,7 @@ template <class C>
 void buildAndStep(const std::vector<std::uint8_t>& first, const std::vector<std::uint8_t>& second, int w, int h,
                   float ppu, bool dynamic, int cellChoice, float detail, bool binary, bool changeAfterCreation,
                   bool stepBeforeChange) {
-    fuzzsupport::resetWorld();
+    fuzzsupport::resetWorld(fuzzsupport::Assets::Keep);
     engine::Physics::install();
     engine::Physics::settings().velocityIterations = 2;
     engine::Physics::settings().positionIterations = 1;
@@ -114,7 +115,7 @@ void buildAndStep(const std::vector<std::uint8_t>& first, const std::vector<std:
 
     fuzzsupport::expect(finite(terrain->transform().position()), "the terrain keeps a finite position");
     fuzzsupport::expect(finite(box->transform().position()), "a falling box keeps a finite position");
-    fuzzsupport::resetWorld();
+    fuzzsupport::resetWorld(fuzzsupport::Assets::Keep);
 }
 
 }  // namespace
@@ -129,6 +130,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     }();
     (void)registered;
+    // The sprites' default material, held for the whole process (with the asset cache kept
+    // between runs): read from disk once, not at every run.
+    static const engine::Ref<engine::Material> alphaMask(engine::Materials::find(engine::Materials::kAlphaMask));
     if (size < 4) return 0;
     const std::uint8_t options = data[0];
     const int w = 1 + data[1] % 64;

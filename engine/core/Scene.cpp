@@ -35,7 +35,7 @@ Scene& Scene::templates() {
     return scene;
 }
 
-void Scene::resetAll() {
+void Scene::resetAll(bool keepLoaded) {
     for (Scene* s : {&active(), &templates()}) {
         s->destroyAllNow(std::vector<SceneObject*>(s->roots_));
         s->pendingObjects_.clear();
@@ -47,7 +47,10 @@ void Scene::resetAll() {
             if (e->handle) e->handle.destroy();
         s->sequences_.clear();
     }
-    AssetStore::clearCache();
+    if (keepLoaded)
+        AssetStore::clearRuntime();
+    else
+        AssetStore::clearCache();
     Time::reset();
 }
 

@@ -32,9 +32,10 @@ public:
     static Scene& active();
     /// The scene that holds template hierarchies (never runs).
     static Scene& templates();
-    /// Destroys every object of the running scene and the template store at once and resets
-    /// time; for tests and for a clean shutdown.
-    static void resetAll();
+    /// Destroys every object of the running scene and the template store at once, resets time and
+    /// empties the asset cache (with keepLoaded, only of assets made at run time); for tests and
+    /// for a clean shutdown.
+    static void resetAll(bool keepLoaded = false);
 
     bool running() const { return running_; }
     /// Name of the last scene loaded by name ("" before any).

@@ -214,6 +214,11 @@ void AssetStore::clearCache() {
     for (const auto& callback : clearCallbacks()) callback();
 }
 
+void AssetStore::clearRuntime() {
+    collect();
+    state().runtime.clear();
+}
+
 void AssetStore::onClear(std::function<void()> callback) { clearCallbacks().push_back(std::move(callback)); }
 
 int AssetStore::runtimeAssetCount() { return static_cast<int>(state().runtime.size()); }

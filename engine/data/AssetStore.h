@@ -63,6 +63,8 @@ public:
     static void collect();
     /// Forgets every loaded and run-time asset (tests, shutdown), then calls the onClear callbacks.
     static void clearCache();
+    /// Forgets every run-time asset and every one destroyed but not yet freed; loaded assets stay.
+    static void clearRuntime();
     /// Called after every clearCache: caches of what is loaded, kept elsewhere, forget it too.
     static void onClear(std::function<void()> callback);
     static int runtimeAssetCount();

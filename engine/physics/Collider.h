@@ -77,6 +77,12 @@ protected:
 
     /// The outline in the object's local space, offset included.
     virtual ColliderGeometry localGeometry() const = 0;
+    /// The same outline read in place; `scratch` holds it for kinds that make it up (by default
+    /// localGeometry() is stored there).
+    virtual LocalOutline localOutline(ColliderGeometry& scratch) const {
+        scratch = localGeometry();
+        return LocalOutline::of(scratch);
+    }
     /// Requests a rebuild of the fixtures before the next step or query (once, however many
     /// edits come first).
     void markShapeDirty();

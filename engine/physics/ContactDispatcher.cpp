@@ -27,20 +27,27 @@ void ContactDispatcher::deliverTo(const Ref<Collider>& self, const Ref<Collider>
     if (body && &body->object() != targets[0]) targets[1] = &body->object();
     RigidBody* otherBody = other->anchor_ ? other->anchor_->rigid : nullptr;
 
+    // Filled once a component takes the contact: most objects hit (terrain blocks, crates) have
+    // no contact hook at all.
     TriggerContact trigger;
     CollisionContact collision;
-    if (c.trigger) {
-        trigger.collider = self.get();
-        trigger.other = other.get();
-    } else {
-        collision.collider = self.get();
-        collision.other = other.get();
-        collision.body = body;
-        collision.otherBody = otherBody;
-        collision.relativeVelocity = selfIsA ? c.velocityB - c.velocityA : c.velocityA - c.velocityB;
-        collision.normal = selfIsA ? -c.normal : c.normal;
-        collision.points.assign(c.points, c.points + c.pointCount);
-    }
+    bool filled = false;
+    auto fill = [&] {
+        if (filled) return;
+        filled = true;
+        if (c.trigger) {
+            trigger.collider = self.get();
+            trigger.other = other.get();
+        } else {
+            collision.collider = self.get();
+            collision.other = other.get();
+            collision.body = body;
+            collision.otherBody = otherBody;
+            collision.relativeVelocity = selfIsA ? c.velocityB - c.velocityA : c.velocityA - c.velocityB;
+            collision.normal = selfIsA ? -c.normal : c.normal;
+            collision.points.assign(c.points, c.points + c.pointCount);
+        }
+    };
 
     std::vector<Ref<Component>> components;
     for (SceneObject* target : targets) {
@@ -53,6 +60,7 @@ void ContactDispatcher::deliverTo(const Ref<Collider>& self, const Ref<Collider>
         for (const Ref<Component>& comp : components) {
             if (!self || !other) return;
             if (!comp || !comp->activeAndEnabled()) continue;
+            fill();
             if (c.trigger)
                 ComponentHooks::triggerContact(*comp, trigger);
             else

@@ -41,4 +41,13 @@ ColliderGeometry EdgeCollider::localGeometry() const {
     return g;
 }
 
+LocalOutline EdgeCollider::localOutline(ColliderGeometry&) const {
+    LocalOutline o;
+    o.form = ColliderGeometry::Form::Polyline;
+    o.closed = closed_;
+    o.paths = std::span<const std::vector<Vec2>>(&points_, 1);
+    o.shift = offset();
+    return o;
+}
+
 }  // namespace engine

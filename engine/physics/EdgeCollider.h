@@ -29,6 +29,7 @@ public:
 
 protected:
     ColliderGeometry localGeometry() const override;
+    LocalOutline localOutline(ColliderGeometry& scratch) const override;
 
 private:
     std::vector<Vec2> points_{{-0.5f, 0.0f}, {0.5f, 0.0f}};

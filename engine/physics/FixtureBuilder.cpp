@@ -52,24 +52,35 @@ bool FixtureBuilder::addPolygon(Collider& c, std::span<const Vec2> points) {
 }
 
 void FixtureBuilder::build(Collider& c, bool staticBody, bool asPiece) {
-    const ColliderGeometry local = c.localGeometry();
+    ColliderGeometry scratch;
+    const LocalOutline local = c.localOutline(scratch);
     const Affine2& pose = c.builtPose_;
     ColliderGeometry& built = c.built_;
-    built = ColliderGeometry{};
+    // The built paths are written over in place: a rebuild of the same collider reuses them.
     built.form = local.form;
     built.closed = local.closed;
     built.convex = local.convex;
+    built.center = {0.0f, 0.0f};
+    built.radius = 0.0f;
+    size_t kept = 0;
+    auto next = [&]() -> std::vector<Vec2>& {
+        if (kept == built.paths.size()) built.paths.emplace_back();
+        return built.paths[kept];
+    };
     c.builtBounds_ = {};
     c.builtAsLoops_ = false;
     c.inPiece_ = false;
     c.appliedMaterial_ = c.effectiveMaterial();
-    if (!c.anchor_ || !c.anchor_->body) return;
+    if (!c.anchor_ || !c.anchor_->body) {
+        built.paths.clear();
+        return;
+    }
 
     bool refused = false;
     auto mapped = [&](const std::vector<Vec2>& in, std::vector<Vec2>& out) {
         out.clear();
         out.reserve(in.size());
-        for (Vec2 p : in) out.push_back(pose.apply(p));
+        for (Vec2 p : in) out.push_back(pose.apply(p + local.shift));
         if (Outline::usable(out)) return true;
         refused = true;
         out.clear();
@@ -78,13 +89,15 @@ void FixtureBuilder::build(Collider& c, bool staticBody, bool asPiece) {
 
     switch (local.form) {
         case ColliderGeometry::Form::Area: {
-            std::vector<Vec2> path;
             // Static outlines become chains: simplified within the solver's own slop first, which
             // keeps their shape and spares Box2D proxies (and contacts) along smooth stretches.
             // Specks are left out: a block of loose pixels would otherwise cost Box2D's broad
             // phase a pair search per edge against all its neighbours at the next step.
             const bool chains = staticBody && !local.convex;
+            built.paths.reserve(local.paths.size());
             for (const auto& in : local.paths) {
+                if (in.size() < 3) continue;
+                std::vector<Vec2>& path = next();
                 if (!mapped(in, path)) continue;
                 if (!Outline::cleanLoop(path)) continue;
                 if (chains) {
@@ -92,8 +105,9 @@ void FixtureBuilder::build(Collider& c, bool staticBody, bool asPiece) {
                     Outline::simplify(path, true, Outline::kStaticTolerance);
                     if (!Outline::cleanLoop(path)) continue;
                 }
-                built.paths.push_back(std::move(path));
+                ++kept;
             }
+            built.paths.resize(kept);
             if (built.paths.empty()) break;
             if (local.convex) {
                 b2PolygonShape s;
@@ -105,6 +119,7 @@ void FixtureBuilder::build(Collider& c, bool staticBody, bool asPiece) {
             Outline::orient(built.paths, depth);
             if (staticBody) {
                 c.builtAsLoops_ = true;
+                c.fixtures_.reserve(built.paths.size());
                 for (const auto& loop : built.paths) {
                     FittedChainShape s;
                     if (ShapeFactory::loop(loop, s)) add(c, s);
@@ -123,11 +138,13 @@ void FixtureBuilder::build(Collider& c, bool staticBody, bool asPiece) {
             thread_local ConvexDecomposer::Pieces pieces;
             pieces.clear();
             ConvexDecomposer::decompose(built.paths, depth, parent, pieces, std::numeric_limits<size_t>::max());
+            c.fixtures_.reserve(pieces.size());
             for (size_t i = 0; i < pieces.size(); ++i) addPolygon(c, pieces[i]);
             break;
         }
         case ColliderGeometry::Form::Circle: {
-            built.center = pose.apply(local.center);
+            built.paths.clear();
+            built.center = pose.apply(local.center + local.shift);
             built.radius = local.radius * pose.maxScale();
             if (!Outline::usable(built.center) || !std::isfinite(built.radius)) {
                 refused = true;
@@ -142,8 +159,11 @@ void FixtureBuilder::build(Collider& c, bool staticBody, bool asPiece) {
             break;
         }
         case ColliderGeometry::Form::Polyline: {
-            std::vector<Vec2> pts;
-            if (local.paths.empty() || !mapped(local.paths[0], pts)) break;
+            std::vector<Vec2>& pts = next();
+            if (local.paths.empty() || !mapped(local.paths[0], pts)) {
+                built.paths.clear();
+                break;
+            }
             Outline::cleanPolyline(pts, local.closed);
             if (staticBody) {
                 if (Outline::speck(pts)) pts.clear();
@@ -157,7 +177,8 @@ void FixtureBuilder::build(Collider& c, bool staticBody, bool asPiece) {
             } else if (n >= 3) {
                 // Box2D's chains collide on one side only: run the path there and back in one
                 // loop, so that each side has its own run (one fixture, smooth across the joints).
-                std::vector<Vec2> both(pts);
+                thread_local std::vector<Vec2> both;
+                both.assign(pts.begin(), pts.end());
                 if (local.closed) {
                     both.push_back(pts[0]);
                     both.push_back(pts[n - 1]);
@@ -171,7 +192,7 @@ void FixtureBuilder::build(Collider& c, bool staticBody, bool asPiece) {
                 if (ShapeFactory::loop(both, s)) add(c, s);
             }
             built.closed = local.closed && n >= 3;
-            built.paths.push_back(std::move(pts));
+            built.paths.resize(1);
             break;
         }
     }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <span>
+#include <utility>
 
 #include <box2d/b2_time_of_impact.h>
 
@@ -440,12 +441,15 @@ void PhysicsWorld::returnReserved(int proxyId) {
 }
 
 StaticCellKey PhysicsWorld::cellOf(const Collider& c) const {
-    const ColliderGeometry g = c.localGeometry();
+    ColliderGeometry scratch;
+    const LocalOutline g = c.localOutline(scratch);
     Bounds2 bounds;
     if (g.form == ColliderGeometry::Form::Circle)
-        bounds.add(g.center);
+        bounds.add(g.center + g.shift);
     else
-        for (const auto& path : g.paths) bounds.add(Outline::bounds(path));
+        for (const auto& path : g.paths)
+            if (path.size() >= 3 || g.form != ColliderGeometry::Form::Area)
+                for (Vec2 p : path) bounds.add(p + g.shift);
     Vec2 at = bounds.valid ? c.builtPose_.apply((bounds.min + bounds.max) * 0.5f) : Vec2(0.0f, 0.0f);
     if (!Outline::usable(at)) at = Vec2(0.0f, 0.0f);
     return {c.anchor_->object ? c.anchor_->object->instanceId() : 0,
@@ -553,7 +557,8 @@ void PhysicsWorld::shapePiece(BodyAnchor& a) {
             return;
         }
     }
-    std::vector<PieceShaper::Loop> loops;
+    thread_local std::vector<PieceShaper::Loop> loops;
+    loops.clear();
     for (size_t i = 0; i < members.size(); ++i)
         for (const auto& p : members[i]->built_.paths) loops.push_back({&p, static_cast<int>(i)});
     for (const PieceShaper::Part& part : PieceShaper::shape(loops))
@@ -691,8 +696,7 @@ void PhysicsWorld::sync() {
     if (!dirty_.empty()) {
         noteChange();
         makeReserve();
-        std::vector<Collider*> dirty;
-        dirty.swap(dirty_);
+        std::vector<Collider*> dirty = std::exchange(dirty_, std::move(spareDirty_));
         for (Collider* c : dirty) {
             c->shapeDirty_ = false;
             ColliderGroup& g = *c->group_;
@@ -706,10 +710,13 @@ void PhysicsWorld::sync() {
             if (c->enclosesArea()) enclosures_.update(*c, c->worldBoundsNow());
             if (c->anchor_->rigid) c->anchor_->massDirty = true;
         }
-        std::vector<BodyAnchor*> pieces;
-        pieces.swap(pieces_);
+        dirty.clear();
+        spareDirty_ = std::move(dirty);
+        std::vector<BodyAnchor*> pieces = std::exchange(pieces_, std::move(sparePieces_));
         for (BodyAnchor* a : pieces)
             if (a->pieceDirty) shapePiece(*a);
+        pieces.clear();
+        sparePieces_ = std::move(pieces);
     }
 
     for (RigidBody* rb : bodies_)

@@ -190,6 +190,9 @@ private:
     std::vector<Collider*> materialDirty_;  // queued for new surface values
     std::vector<BodyAnchor*> released_;
     std::vector<BodyAnchor*> pieces_;       // moving bodies whose parts are made at this sync
+    // Emptied buffers of the two queues above, handed back to them at the next sync.
+    std::vector<Collider*> spareDirty_;
+    std::vector<BodyAnchor*> sparePieces_;
     std::uint32_t seenMaterialChanges_ = 0;
     b2Vec2 appliedGravity_;
     bool attachmentsDirty_ = false;

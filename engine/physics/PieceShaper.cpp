@@ -15,22 +15,38 @@ struct Box {
     double x0, y0, x1, y1;
 };
 
-// One clipped loop of a cell: points [begin, end) of the cell's `points`.
+// One clipped loop of a cell: points [begin, end) of the pool's points.
 struct Run {
     size_t begin, end;
     int owner;
 };
 
+// A range [begin, end) of one of the pool's lists.
+struct Span {
+    size_t begin = 0, end = 0;
+    size_t size() const { return end - begin; }
+};
+
+// Every cell's points, loops and hull live in one pool per shaping, so that splitting a body
+// into cells (up to 128 of them) allocates nothing once the pool has grown. A split leaves its
+// parent's ranges behind unused; the pool is emptied at the start of each shaping.
+struct Pool {
+    std::vector<Vec2> points;
+    std::vector<Run> loops;
+    std::vector<Vec2> hulls;
+};
+
 struct Cell {
     Box box{};
-    std::vector<Vec2> points;  // the clipped loops, one after another
-    std::vector<Run> loops;
-    std::vector<Vec2> hull;
+    Span loops;  // in Pool::loops
+    Span hull;   // in Pool::hulls
     double solid = 0.0;   // net solid area inside the cell (holes subtract)
     double misfit = 0.0;  // hull area beyond the solid
-
-    std::span<const Vec2> loop(const Run& r) const { return {points.data() + r.begin, r.end - r.begin}; }
 };
+
+std::span<const Vec2> loopOf(const Pool& pool, const Run& r) {
+    return {pool.points.data() + r.begin, r.end - r.begin};
+}
 
 // One Sutherland-Hodgman pass against a half plane; concave input stays correct in area (it may
 // gain zero-area bridges along the cut, which the hull does not mind).
@@ -71,52 +87,54 @@ void clipToBox(std::span<const Vec2> loop, const Box& b, std::vector<Vec2>& out,
     out.swap(scratch);
 }
 
-double hullArea(const std::vector<Vec2>& hull) { return hull.size() >= 3 ? Outline::signedArea(hull) : 0.0; }
-
-// A cell of `box` with the loops `loop(i)` (points and owner, i < count) clipped to it.
+// A cell of `box` with the loops `loop(i)` (points and owner, i < count) clipped to it, added
+// to the pool.
 template <class LoopAt>
-Cell makeCell(const Box& box, size_t count, LoopAt loop) {
+Cell makeCell(Pool& pool, const Box& box, size_t count, LoopAt loop) {
     Cell c;
     c.box = box;
-    // Buffers kept between calls: a body is split into up to 128 cells at each shaping. The
-    // cell's own vectors are filled once, at their final size.
-    thread_local std::vector<Vec2> out, scratch, points, hull;
-    thread_local std::vector<Run> runs;
-    points.clear();
-    runs.clear();
+    thread_local std::vector<Vec2> out, scratch, hullPoints, hull;
+    c.loops.begin = pool.loops.size();
+    hullPoints.clear();
     for (size_t i = 0; i < count; ++i) {
         const auto [from, owner] = loop(i);
         clipToBox(from, box, out, scratch);
         if (out.size() < 3) continue;
         c.solid += Outline::signedArea(out);
-        const size_t begin = points.size();
-        points.insert(points.end(), out.begin(), out.end());
-        runs.push_back({begin, points.size(), owner});
+        const size_t begin = pool.points.size();
+        pool.points.insert(pool.points.end(), out.begin(), out.end());
+        pool.loops.push_back({begin, pool.points.size(), owner});
+        hullPoints.insert(hullPoints.end(), out.begin(), out.end());
     }
-    c.points.assign(points.begin(), points.end());
-    c.loops.assign(runs.begin(), runs.end());
-    if (points.size() >= 3) {
-        ShapeFactory::hullInPlace(points, hull);
-        c.hull.assign(hull.begin(), hull.end());
+    c.loops.end = pool.loops.size();
+    c.hull.begin = c.hull.end = pool.hulls.size();
+    double hullArea = 0.0;
+    if (hullPoints.size() >= 3) {
+        ShapeFactory::hullInPlace(hullPoints, hull);
+        pool.hulls.insert(pool.hulls.end(), hull.begin(), hull.end());
+        c.hull.end = pool.hulls.size();
+        if (hull.size() >= 3) hullArea = Outline::signedArea(hull);
     }
-    c.misfit = hullArea(c.hull) - std::max(c.solid, 0.0);
+    c.misfit = hullArea - std::max(c.solid, 0.0);
     return c;
 }
 
-Cell makeCell(const Box& box, const Cell& from) {
-    return makeCell(box, from.loops.size(), [&](size_t i) {
-        const Run& r = from.loops[i];
-        return std::pair(from.loop(r), r.owner);
+Cell makeCell(Pool& pool, const Box& box, const Cell& from) {
+    return makeCell(pool, box, from.loops.size(), [&](size_t i) {
+        // Read afresh for each loop: the cell being made appends to the pool, which may move.
+        const Run r = pool.loops[from.loops.begin + i];
+        return std::pair(loopOf(pool, r), r.owner);
     });
 }
 
 // The loop owner with the most solid in the cell.
-int ownerOf(const Cell& c) {
+int ownerOf(const Pool& pool, const Cell& c) {
     thread_local std::vector<std::pair<int, double>> area;
     area.clear();
-    for (const Run& l : c.loops) {
+    for (size_t i = c.loops.begin; i < c.loops.end; ++i) {
+        const Run& l = pool.loops[i];
         auto it = std::find_if(area.begin(), area.end(), [&](const auto& a) { return a.first == l.owner; });
-        const double a = Outline::signedArea(c.loop(l));
+        const double a = Outline::signedArea(loopOf(pool, l));
         if (it == area.end())
             area.emplace_back(l.owner, a);
         else
@@ -149,7 +167,8 @@ void PieceShaper::reduceHull(std::vector<Vec2>& hull, int maxVertices) {
 
 std::vector<PieceShaper::Part> PieceShaper::shape(const std::vector<Loop>& loops, int maxParts, double tolerance) {
     maxParts = std::clamp(maxParts, 1, 64);
-    std::vector<const Loop*> source;
+    thread_local std::vector<const Loop*> source;
+    source.clear();
     Box all{1e30, 1e30, -1e30, -1e30};
     for (const Loop& l : loops) {
         if (!l.points || l.points->size() < 3) continue;
@@ -163,8 +182,13 @@ std::vector<PieceShaper::Part> PieceShaper::shape(const std::vector<Loop>& loops
     }
     std::vector<Part> parts;
     if (source.empty()) return parts;
-    std::vector<Cell> cells;
-    cells.push_back(makeCell(all, source.size(), [&](size_t i) {
+    thread_local Pool pool;
+    pool.points.clear();
+    pool.loops.clear();
+    pool.hulls.clear();
+    thread_local std::vector<Cell> cells;
+    cells.clear();
+    cells.push_back(makeCell(pool, all, source.size(), [&](size_t i) {
         return std::pair(std::span<const Vec2>(*source[i]->points), source[i]->owner);
     }));
     const double total = std::max(cells[0].solid, 0.0);
@@ -187,26 +211,29 @@ std::vector<PieceShaper::Part> PieceShaper::shape(const std::vector<Loop>& loops
     for (int guard = 0; guard < 4 * maxParts; ++guard) {
         const int w = worst();
         if (w < 0) break;
-        Cell parent = std::move(cells[static_cast<size_t>(w)]);
+        const Cell parent = cells[static_cast<size_t>(w)];
         cells.erase(cells.begin() + w);
         Box a = parent.box, b = parent.box;
         if (parent.box.x1 - parent.box.x0 >= parent.box.y1 - parent.box.y0)
             a.x1 = b.x0 = 0.5 * (parent.box.x0 + parent.box.x1);
         else
             a.y1 = b.y0 = 0.5 * (parent.box.y0 + parent.box.y1);
-        Cell ca = makeCell(a, parent), cb = makeCell(b, parent);
+        const Cell ca = makeCell(pool, a, parent), cb = makeCell(pool, b, parent);
         const int added = (ca.solid > emptyArea) + (cb.solid > emptyArea);
         if (static_cast<int>(cells.size()) + added > maxParts) {
-            cells.insert(cells.begin() + w, std::move(parent));
+            cells.insert(cells.begin() + w, parent);
             break;
         }
-        if (ca.solid > emptyArea) cells.push_back(std::move(ca));
-        if (cb.solid > emptyArea) cells.push_back(std::move(cb));
+        if (ca.solid > emptyArea) cells.push_back(ca);
+        if (cb.solid > emptyArea) cells.push_back(cb);
     }
-    for (Cell& c : cells) {
+    parts.reserve(cells.size());
+    for (const Cell& c : cells) {
         if (c.hull.size() < 3 || c.solid <= emptyArea) continue;
-        reduceHull(c.hull, b2_maxPolygonVertices);
-        parts.push_back({std::move(c.hull), ownerOf(c)});
+        std::vector<Vec2> hull(pool.hulls.begin() + static_cast<long>(c.hull.begin),
+                               pool.hulls.begin() + static_cast<long>(c.hull.end));
+        reduceHull(hull, b2_maxPolygonVertices);
+        parts.push_back({std::move(hull), ownerOf(pool, c)});
     }
     return parts;
 }

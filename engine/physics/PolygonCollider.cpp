@@ -79,4 +79,12 @@ ColliderGeometry PolygonCollider::localGeometry() const {
     return g;
 }
 
+LocalOutline PolygonCollider::localOutline(ColliderGeometry&) const {
+    LocalOutline o;
+    o.form = ColliderGeometry::Form::Area;
+    o.paths = paths_;
+    o.shift = offset();
+    return o;
+}
+
 }  // namespace engine

@@ -34,6 +34,7 @@ public:
 
 protected:
     ColliderGeometry localGeometry() const override;
+    LocalOutline localOutline(ColliderGeometry& scratch) const override;
 
 private:
     bool acceptable(int index, std::span<const Vec2> points) const;

@@ -196,3 +196,21 @@ TEST_F(SceneFileTest, OnlyRegularFilesAreReadAsAssets) {
         EXPECT_TRUE(log.contains(LogLevel::Error, "not a regular file")) << "expected the refusal logged";
     }
 }
+
+TEST_F(SceneFileTest, AResetThatKeepsLoadedAssetsStillFreesTheOnesMadeAtRunTime) {
+    write("templates/Boom.json", R"({"object": {"name": "Boom"}})");
+    Ref<Template> loaded = AssetStore::load<Template>("templates/Boom.json");
+    ASSERT_TRUE(loaded);
+    Ref<Template> made(AssetStore::adopt(std::make_unique<Template>()));
+    ASSERT_EQ(AssetStore::runtimeAssetCount(), 1);
+
+    Scene::resetAll(true);
+    EXPECT_TRUE(loaded) << "a loaded asset stays cached";
+    EXPECT_FALSE(made) << "an asset made at run time is freed";
+    EXPECT_EQ(AssetStore::runtimeAssetCount(), 0);
+    write("templates/Boom.json", R"({"object": {"name": "Changed"}})");
+    EXPECT_EQ(AssetStore::load<Template>("templates/Boom.json").get(), loaded.get()) << "not read again";
+
+    Scene::resetAll();
+    EXPECT_FALSE(loaded) << "a full reset forgets loaded assets too";
+}

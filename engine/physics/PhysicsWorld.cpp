@@ -550,8 +550,10 @@ void PhysicsWorld::shapePiece(BodyAnchor& a) {
             total += exact[i].size();
         }
         if (total <= kExactParts) {
-            for (size_t i = 0; i < members.size(); ++i)
+            for (size_t i = 0; i < members.size(); ++i) {
+                members[i]->fixtures_.reserve(exact[i].size());
                 for (size_t k = 0; k < exact[i].size(); ++k) FixtureBuilder::addPolygon(*members[i], exact[i][k]);
+            }
             a.shaped = false;
             a.massDirty = true;
             return;
@@ -561,7 +563,9 @@ void PhysicsWorld::shapePiece(BodyAnchor& a) {
     loops.clear();
     for (size_t i = 0; i < members.size(); ++i)
         for (const auto& p : members[i]->built_.paths) loops.push_back({&p, static_cast<int>(i)});
-    for (const PieceShaper::Part& part : PieceShaper::shape(loops))
+    const std::vector<PieceShaper::Part> parts = PieceShaper::shape(loops);
+    for (const PieceShaper::Part& part : parts) members[static_cast<size_t>(part.owner)]->fixtures_.reserve(parts.size());
+    for (const PieceShaper::Part& part : parts)
         FixtureBuilder::addPolygon(*members[static_cast<size_t>(part.owner)], part.points);
     a.shaped = true;
     a.massDirty = true;

@@ -15,7 +15,7 @@ namespace fuzzsupport {
 enum class Assets { Reread, Keep };
 
 inline void resetWorld(Assets assets = Assets::Reread) {
-    engine::Scene::resetAll(assets == Assets::Keep);
+    engine::Scene::resetAll(assets == Assets::Keep ? engine::Scene::Assets::KeepLoaded : engine::Scene::Assets::Forget);
     engine::Physics::reset();
     engine::FrameLoop::reset();
     resetToolkitColliderState();

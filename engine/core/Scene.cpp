@@ -35,7 +35,7 @@ Scene& Scene::templates() {
     return scene;
 }
 
-void Scene::resetAll(bool keepLoaded) {
+void Scene::resetAll(Assets assets) {
     for (Scene* s : {&active(), &templates()}) {
         s->destroyAllNow(std::vector<SceneObject*>(s->roots_));
         s->pendingObjects_.clear();
@@ -47,7 +47,7 @@ void Scene::resetAll(bool keepLoaded) {
             if (e->handle) e->handle.destroy();
         s->sequences_.clear();
     }
-    if (keepLoaded)
+    if (assets == Assets::KeepLoaded)
         AssetStore::clearRuntime();
     else
         AssetStore::clearCache();

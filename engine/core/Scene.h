@@ -32,10 +32,14 @@ public:
     static Scene& active();
     /// The scene that holds template hierarchies (never runs).
     static Scene& templates();
+    /// What resetAll leaves of the asset cache.
+    enum class Assets {
+        Forget,      ///< nothing
+        KeepLoaded,  ///< the assets loaded from files (those made at run time are freed)
+    };
     /// Destroys every object of the running scene and the template store at once, resets time and
-    /// empties the asset cache (with keepLoaded, only of assets made at run time); for tests and
-    /// for a clean shutdown.
-    static void resetAll(bool keepLoaded = false);
+    /// empties the asset cache as asked; for tests and for a clean shutdown.
+    static void resetAll(Assets assets = Assets::Forget);
 
     bool running() const { return running_; }
     /// Name of the last scene loaded by name ("" before any).

@@ -204,7 +204,7 @@ TEST_F(SceneFileTest, AResetThatKeepsLoadedAssetsStillFreesTheOnesMadeAtRunTime)
     Ref<Template> made(AssetStore::adopt(std::make_unique<Template>()));
     ASSERT_EQ(AssetStore::runtimeAssetCount(), 1);
 
-    Scene::resetAll(true);
+    Scene::resetAll(Scene::Assets::KeepLoaded);
     EXPECT_TRUE(loaded) << "a loaded asset stays cached";
     EXPECT_FALSE(made) << "an asset made at run time is freed";
     EXPECT_EQ(AssetStore::runtimeAssetCount(), 0);

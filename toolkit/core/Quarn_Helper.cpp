@@ -326,14 +326,18 @@ engine::SceneObject* Quarn_Helper::CloneSceneObject(const engine::SceneObject* s
 engine::Component* Quarn_Helper::CloneComponent(const engine::Component* source, bool keepName) {
     // The copy of the n-th component of this exact type on the source's object.
     int nth = 0;
+    const std::type_info& type = typeid(*source);
     for (const auto& c : source->object().components()) {
         if (c.get() == source) break;
-        if (typeid(*c) == typeid(*source)) ++nth;
+        const engine::Component& other = *c;
+        if (typeid(other) == type) ++nth;
     }
     engine::SceneObject* clone = CloneSceneObject(&source->object(), nullptr, keepName);
     if (!clone) return nullptr;
-    for (const auto& c : clone->components())
-        if (typeid(*c) == typeid(*source) && nth-- == 0) return c.get();
+    for (const auto& c : clone->components()) {
+        const engine::Component& copy = *c;
+        if (typeid(copy) == type && nth-- == 0) return c.get();
+    }
     return nullptr;
 }
 

@@ -10,17 +10,15 @@
 
 namespace fuzzsupport {
 
-/// Whether loaded assets stay cached: a target whose runs write no asset files keeps them (the
-/// default material would otherwise be read from disk at every run).
-enum class Assets { Reread, Keep };
-
-inline void resetWorld(Assets assets = Assets::Reread) {
-    engine::Scene::resetAll(assets == Assets::Keep ? engine::Scene::Assets::KeepLoaded : engine::Scene::Assets::Forget);
+/// A target whose runs write no asset files keeps the loaded ones (Scene::Assets::KeepLoaded):
+/// the default material would otherwise be read from disk at every run.
+inline void resetWorld(engine::Scene::Assets assets = engine::Scene::Assets::Forget) {
+    engine::Scene::resetAll(assets);
     engine::Physics::reset();
     engine::FrameLoop::reset();
     resetToolkitColliderState();
     engine::AssetStore::collect();
-    if (assets == Assets::Reread) engine::AssetStore::clearCache();
+    if (assets == engine::Scene::Assets::Forget) engine::AssetStore::clearCache();
 }
 
 }  // namespace fuzzsupport

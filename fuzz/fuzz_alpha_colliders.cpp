@@ -67,7 +67,7 @@ template <class C>
 void buildAndStep(const std::vector<std::uint8_t>& first, const std::vector<std::uint8_t>& second, int w, int h,
                   float ppu, bool dynamic, int cellChoice, float detail, bool binary, bool changeAfterCreation,
                   bool stepBeforeChange) {
-    fuzzsupport::resetWorld(fuzzsupport::Assets::Keep);
+    fuzzsupport::resetWorld(engine::Scene::Assets::KeepLoaded);
     engine::Physics::install();
     engine::Physics::settings().velocityIterations = 2;
     engine::Physics::settings().positionIterations = 1;
@@ -115,7 +115,7 @@ void buildAndStep(const std::vector<std::uint8_t>& first, const std::vector<std:
 
     fuzzsupport::expect(finite(terrain->transform().position()), "the terrain keeps a finite position");
     fuzzsupport::expect(finite(box->transform().position()), "a falling box keeps a finite position");
-    fuzzsupport::resetWorld(fuzzsupport::Assets::Keep);
+    fuzzsupport::resetWorld(engine::Scene::Assets::KeepLoaded);
 }
 
 }  // namespace

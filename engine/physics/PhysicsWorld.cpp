@@ -883,29 +883,31 @@ float earliestMeeting(const b2AABB& from, const b2AABB& to, float grow, const b2
     return first <= last ? first : 2.0f;
 }
 
-// Whether a convex shape moving from `start` to `end` (its points within `bend` of the straight
-// lines between their ends) keeps on one side of an edge's line all through, farther than
-// `reach` from it: then the two never touch. Polygons and circles only.
-bool keepsOffEdgeLine(const b2Shape& shape, const b2Transform& start, const b2Transform& end, float bend,
-                      const b2Shape& edgeShape, int edgeChild, const b2Transform& edgeXf, float reach) {
+// The earliest time in [0, 1] at which a convex shape moving from `start` to `end` (its points
+// within `bend` of the straight lines between their ends) can come within `reach` of an edge's
+// line, as it must before it touches the edge: more than 1 if it keeps farther all through, 0 if
+// it is that close at the start. The shape's distance from the line is that of its nearest point
+// (its farthest, behind the line), and each point's distance changes at a steady pace, give or
+// take `bend`. Polygons and circles against edges; 0 for anything else.
+float earliestAtEdgeLine(const b2Shape& shape, const b2Transform& start, const b2Transform& end, float bend,
+                         const b2Shape& edgeShape, int edgeChild, const b2Transform& edgeXf, float reach) {
     b2EdgeShape edge;
     if (edgeShape.GetType() == b2Shape::e_chain)
         static_cast<const b2ChainShape&>(edgeShape).GetChildEdge(&edge, edgeChild);
     else if (edgeShape.GetType() == b2Shape::e_edge)
         edge = static_cast<const b2EdgeShape&>(edgeShape);
     else
-        return false;
+        return 0.0f;
     const b2Vec2 v1 = b2Mul(edgeXf, edge.m_vertex1), v2 = b2Mul(edgeXf, edge.m_vertex2);
     b2Vec2 n(v2.y - v1.y, v1.x - v2.x);
-    if (n.Normalize() < b2_epsilon) return false;
+    if (n.Normalize() < b2_epsilon) return 0.0f;
     const float line = b2Dot(n, v1);
-    float lo = b2_maxFloat, hi = -b2_maxFloat;
+    // The least and greatest distances of the shape's points from the line, at both ends.
+    float lo0 = b2_maxFloat, hi0 = -b2_maxFloat, lo1 = b2_maxFloat, hi1 = -b2_maxFloat;
     auto project = [&](b2Vec2 local) {
-        for (const b2Transform* xf : {&start, &end}) {
-            const float d = b2Dot(n, b2Mul(*xf, local)) - line;
-            lo = std::min(lo, d);
-            hi = std::max(hi, d);
-        }
+        const float d0 = b2Dot(n, b2Mul(start, local)) - line, d1 = b2Dot(n, b2Mul(end, local)) - line;
+        lo0 = std::min(lo0, d0), hi0 = std::max(hi0, d0);
+        lo1 = std::min(lo1, d1), hi1 = std::max(hi1, d1);
     };
     if (shape.GetType() == b2Shape::e_polygon) {
         const auto& polygon = static_cast<const b2PolygonShape&>(shape);
@@ -913,9 +915,14 @@ bool keepsOffEdgeLine(const b2Shape& shape, const b2Transform& start, const b2Tr
     } else if (shape.GetType() == b2Shape::e_circle) {
         project(static_cast<const b2CircleShape&>(shape).m_p);
     } else {
-        return false;
+        return 0.0f;
     }
-    return lo - bend > reach || hi + bend < -reach;
+    const float margin = bend + reach;
+    const bool inFront = lo0 - margin > 0.0f;
+    const float gap0 = inFront ? lo0 - margin : -hi0 - margin;
+    if (gap0 <= 0.0f) return 0.0f;
+    const float gap1 = inFront ? lo1 - margin : -hi1 - margin;
+    return gap1 > 0.0f ? 2.0f : gap0 / (gap0 - gap1);
 }
 
 }  // namespace
@@ -1016,14 +1023,14 @@ void PhysicsWorld::sweepFastBodies() {
                 // The boxes hold both shapes' radii: they must overlap by that much less the
                 // distance at which the cores count as touching.
                 const float reach = touchDistance(shape, other);
-                const float meet = earliestMeeting(own.from, own.to, own.bend + reach - shape.m_radius - other.m_radius, theirs);
+                float meet = earliestMeeting(own.from, own.to, own.bend + reach - shape.m_radius - other.m_radius, theirs);
+                if (meet <= 1.0f && flat(other.GetType()))
+                    meet = std::max(meet, earliestAtEdgeLine(shape, start, end, own.bend, other, p->childIndex, otherXf, reach));
                 if (meet > 1.0f) continue;
-                if (flat(other.GetType()) && keepsOffEdgeLine(shape, start, end, own.bend, other, p->childIndex, otherXf, reach))
-                    continue;
                 onTheWay_.push_back({meet, own.fixture, own.child, p});
             }
         }
-        // Times of impact in the order the boxes can first meet: none after the first touch found
+        // Times of impact in the order the shapes can first meet: none after the first touch found
         // can come sooner.
         std::sort(onTheWay_.begin(), onTheWay_.end(), [](const OnTheWay& x, const OnTheWay& y) { return x.from < y.from; });
         float first = 1.0f;

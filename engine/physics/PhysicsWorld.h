@@ -211,7 +211,7 @@ private:
     };
     std::vector<Swept> swept_;
     struct OnTheWay {
-        float from;  // earliest time in the step the two shapes' boxes can meet
+        float from;  // no touch between the two shapes can come sooner in the step
         b2Fixture* mine;
         int child;
         const b2FixtureProxy* theirs;

@@ -61,6 +61,19 @@ TEST_F(SweepTest, AFastSmallBodyStopsAtAThinWallUnlessItsDetectionIsDiscrete) {
     }
 }
 
+TEST_F(SweepTest, AFastBodyStopsAtASlantedWallOnItsWayBeforeAnUprightOneBehindIt) {
+    // A slanted wall crosses the dart's way at x 1.4 (its box begins at x 1.0); an upright wall
+    // stands at x 1.6. Both lie within one step of the dart, and only the first touch counts:
+    // the dart must stop in front of the slanted wall, not at the upright one behind it.
+    object("Slanted")->addComponent<PolygonCollider>()->setPoints({{1.0f, -2.0f}, {1.02f, -2.0f}, {1.82f, 2.0f}, {1.8f, 2.0f}});
+    object("Upright")->addComponent<PolygonCollider>()->setPoints({{1.6f, -2.0f}, {1.62f, -2.0f}, {1.62f, 2.0f}, {1.6f, 2.0f}});
+    RigidBody* rb = dart(CollisionDetection::Auto, 150.0f);  // 3 units a step: it ends beyond both
+    steps(1);
+    const float x = position(&rb->object()).x;
+    EXPECT_LT(x, 1.4f - 0.05f) << "the dart was expected to stop where the slanted wall crosses its way, at x " << x;
+    EXPECT_GT(x, 1.0f) << "and not before it reached the slanted wall's box";
+}
+
 TEST_F(SweepTest, OnlyBodiesMovingFurtherThanAQuarterOfTheirThinnestShapeAreSwept) {
     thinWall();
     RigidBody* rb = dart(CollisionDetection::Auto, 0.5f);

@@ -1,4 +1,5 @@
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SweepBounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -852,82 +853,10 @@ namespace {
 
 bool flat(b2Shape::Type t) { return t == b2Shape::e_edge || t == b2Shape::e_chain; }
 
-// Box2D's time of impact counts two shapes as touching once their cores (the shapes less their
-// radii) come within its target distance; this is the core distance at which it does.
-float touchDistance(const b2Shape& a, const b2Shape& b) {
-    const float target = std::max(b2_linearSlop, a.m_radius + b.m_radius - 3.0f * b2_linearSlop);
-    return target + 0.25f * b2_linearSlop + 0.1f * b2_linearSlop;  // its tolerance, and some room for rounding
-}
-
-// The earliest time in [0, 1] at which a box moving from `from` to `to` (each side at a steady
-// pace, every side `grow` further out) meets `other`; more than 1 if it never does.
-float earliestMeeting(const b2AABB& from, const b2AABB& to, float grow, const b2AABB& other) {
-    float first = 0.0f, last = 1.0f;
-    // Where f(t) = f0 + t (f1 - f0) stays at or below zero.
-    auto keepBelow = [&](float f0, float f1) {
-        if (f0 <= 0.0f && f1 <= 0.0f) return;
-        if (f0 > 0.0f && f1 > 0.0f) {
-            first = 2.0f;
-            return;
-        }
-        const float t = f0 / (f0 - f1);
-        if (f0 > 0.0f)
-            first = std::max(first, t);
-        else
-            last = std::min(last, t);
-    };
-    keepBelow(from.lowerBound.x - grow - other.upperBound.x, to.lowerBound.x - grow - other.upperBound.x);
-    keepBelow(other.lowerBound.x - from.upperBound.x - grow, other.lowerBound.x - to.upperBound.x - grow);
-    keepBelow(from.lowerBound.y - grow - other.upperBound.y, to.lowerBound.y - grow - other.upperBound.y);
-    keepBelow(other.lowerBound.y - from.upperBound.y - grow, other.lowerBound.y - to.upperBound.y - grow);
-    return first <= last ? first : 2.0f;
-}
-
-// The earliest time in [0, 1] at which a convex shape moving from `start` to `end` (its points
-// within `bend` of the straight lines between their ends) can come within `reach` of an edge's
-// line, as it must before it touches the edge: more than 1 if it keeps farther all through, 0 if
-// it is that close at the start. The shape's distance from the line is that of its nearest point
-// (its farthest, behind the line), and each point's distance changes at a steady pace, give or
-// take `bend`. Polygons and circles against edges; 0 for anything else.
-float earliestAtEdgeLine(const b2Shape& shape, const b2Transform& start, const b2Transform& end, float bend,
-                         const b2Shape& edgeShape, int edgeChild, const b2Transform& edgeXf, float reach) {
-    b2EdgeShape edge;
-    if (edgeShape.GetType() == b2Shape::e_chain)
-        static_cast<const b2ChainShape&>(edgeShape).GetChildEdge(&edge, edgeChild);
-    else if (edgeShape.GetType() == b2Shape::e_edge)
-        edge = static_cast<const b2EdgeShape&>(edgeShape);
-    else
-        return 0.0f;
-    const b2Vec2 v1 = b2Mul(edgeXf, edge.m_vertex1), v2 = b2Mul(edgeXf, edge.m_vertex2);
-    b2Vec2 n(v2.y - v1.y, v1.x - v2.x);
-    if (n.Normalize() < b2_epsilon) return 0.0f;
-    const float line = b2Dot(n, v1);
-    // The least and greatest distances of the shape's points from the line, at both ends.
-    float lo0 = b2_maxFloat, hi0 = -b2_maxFloat, lo1 = b2_maxFloat, hi1 = -b2_maxFloat;
-    auto project = [&](b2Vec2 local) {
-        const float d0 = b2Dot(n, b2Mul(start, local)) - line, d1 = b2Dot(n, b2Mul(end, local)) - line;
-        lo0 = std::min(lo0, d0), hi0 = std::max(hi0, d0);
-        lo1 = std::min(lo1, d1), hi1 = std::max(hi1, d1);
-    };
-    if (shape.GetType() == b2Shape::e_polygon) {
-        const auto& polygon = static_cast<const b2PolygonShape&>(shape);
-        for (int i = 0; i < polygon.m_count; ++i) project(polygon.m_vertices[i]);
-    } else if (shape.GetType() == b2Shape::e_circle) {
-        project(static_cast<const b2CircleShape&>(shape).m_p);
-    } else {
-        return 0.0f;
-    }
-    const float margin = bend + reach;
-    const bool inFront = lo0 - margin > 0.0f;
-    const float gap0 = inFront ? lo0 - margin : -hi0 - margin;
-    if (gap0 <= 0.0f) return 0.0f;
-    const float gap1 = inFront ? lo1 - margin : -hi1 - margin;
-    return gap1 > 0.0f ? 2.0f : gap0 / (gap0 - gap1);
-}
-
 }  // namespace
 
 void PhysicsWorld::sweepFastBodies() {
+    using namespace sweep;
     const b2ContactManager& contacts = world_.GetContactManager();
     const b2BroadPhase& tree = contacts.m_broadPhase;
     // Static and kinematic shapes whose broad-phase boxes meet a box: fitted boxes hold their
@@ -956,12 +885,8 @@ void PhysicsWorld::sweepFastBodies() {
         b2Transform start;
         sweep.GetTransform(&start, 0.0f);
         const b2Transform& end = b->GetTransform();
-        // A point at distance r from the centre of mass keeps within r (1 - cos(turn / 2)) of the
-        // straight line between where it is at both ends (an arc against its chord), so a shape's
-        // box at any time of the step lies within the box between its boxes at both ends, grown
-        // by that much.
         const float turn = std::min(std::fabs(sweep.a - sweep.a0), 2.0f * b2_pi);
-        const float bendPerReach = 1.0f - std::cos(0.5f * turn);
+        const float bendPerReach = sweep::bendPerReach(turn);
         Query query{tree, b, wayProxies_};
         // Pairs touching when the step began need no time of impact: their contacts held the
         // body back in the step (the solver acts on shapes closer than two polygon radii), and an
@@ -1024,8 +949,13 @@ void PhysicsWorld::sweepFastBodies() {
                 // distance at which the cores count as touching.
                 const float reach = touchDistance(shape, other);
                 float meet = earliestMeeting(own.from, own.to, own.bend + reach - shape.m_radius - other.m_radius, theirs);
-                if (meet <= 1.0f && flat(other.GetType()))
-                    meet = std::max(meet, earliestAtEdgeLine(shape, start, end, own.bend, other, p->childIndex, otherXf, reach));
+                // Against an edge, the edge's line and the shape's own sides tell more than boxes.
+                b2Vec2 v1, v2;
+                if (meet <= 1.0f && worldEdge(other, p->childIndex, otherXf, v1, v2)) {
+                    meet = std::max(meet, earliestAtEdgeLine(shape, start, end, own.bend, v1, v2, reach));
+                    if (meet <= 1.0f && shape.GetType() == b2Shape::e_polygon)
+                        meet = std::max(meet, earliestBySides(static_cast<const b2PolygonShape&>(shape), sweep, start, end, turn, v1, v2, reach));
+                }
                 if (meet > 1.0f) continue;
                 onTheWay_.push_back({meet, own.fixture, own.child, p});
             }

@@ -1,5 +1,4 @@
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/SweepBounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -909,7 +908,7 @@ void PhysicsWorld::sweepFastBodies() {
             if (mine->IsSensor()) continue;
             const b2Shape& shape = *mine->GetShape();
             for (int child = 0; child < shape.GetChildCount(); ++child) {
-                OwnPath own{mine, child, {}, {}, {}, 0.0f};
+                OwnPath own{mine, child, {}, {}, {}, 0.0f, sweep::EndPoints::of(shape, start, end)};
                 exactBox(shape, start, child, own.from);
                 exactBox(shape, end, child, own.to);
                 // The farthest corner of the shape's box from the centre of mass.
@@ -935,6 +934,9 @@ void PhysicsWorld::sweepFastBodies() {
             const b2Transform& otherXf = p->fixture->GetBody()->GetTransform();
             b2AABB theirs;
             exactBox(other, otherXf, p->childIndex, theirs);
+            // An edge as seen from the body, worked out for the first of its pairs that needs it.
+            enum class Edge { Unknown, No, Yes } isEdge = Edge::Unknown;
+            EdgeFromBody edge;
             for (const OwnPath& own : ownPaths_) {
                 if (!b2TestOverlap(own.path, theirs)) continue;
                 const b2Shape& shape = *own.fixture->GetShape();
@@ -950,11 +952,15 @@ void PhysicsWorld::sweepFastBodies() {
                 const float reach = touchDistance(shape, other);
                 float meet = earliestMeeting(own.from, own.to, own.bend + reach - shape.m_radius - other.m_radius, theirs);
                 // Against an edge, the edge's line and the shape's own sides tell more than boxes.
-                b2Vec2 v1, v2;
-                if (meet <= 1.0f && worldEdge(other, p->childIndex, otherXf, v1, v2)) {
-                    meet = std::max(meet, earliestAtEdgeLine(shape, start, end, own.bend, v1, v2, reach));
+                if (meet <= 1.0f && isEdge == Edge::Unknown) {
+                    b2Vec2 v1, v2;
+                    isEdge = worldEdge(other, p->childIndex, otherXf, v1, v2) ? Edge::Yes : Edge::No;
+                    if (isEdge == Edge::Yes) edge = EdgeFromBody::of(v1, v2, sweep, start, end, turn);
+                }
+                if (meet <= 1.0f && isEdge == Edge::Yes) {
+                    meet = std::max(meet, earliestAtEdgeLine(own.points, own.bend, edge.v1, edge.v2, reach));
                     if (meet <= 1.0f && shape.GetType() == b2Shape::e_polygon)
-                        meet = std::max(meet, earliestBySides(static_cast<const b2PolygonShape&>(shape), sweep, start, end, turn, v1, v2, reach));
+                        meet = std::max(meet, earliestBySides(static_cast<const b2PolygonShape&>(shape), edge, reach));
                 }
                 if (meet > 1.0f) continue;
                 onTheWay_.push_back({meet, own.fixture, own.child, p});

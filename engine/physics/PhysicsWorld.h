@@ -26,6 +26,7 @@
 #include "engine/physics/ContactListener.h"
 #include "engine/physics/EnclosureIndex.h"
 #include "engine/physics/StaticCell.h"
+#include "engine/physics/SweepBounds.h"
 #include "engine/physics/TriggerTracker.h"
 
 namespace engine {
@@ -221,6 +222,7 @@ private:
         int child;
         b2AABB from, to, path;  // its boxes at both ends of the step, and around its way between
         float bend;             // how far its points leave the straight line between their ends
+        sweep::EndPoints points;
     };
     std::vector<OwnPath> ownPaths_;            // scratch of sweepFastBodies
     std::vector<b2FixtureProxy*> wayProxies_;  // scratch of sweepFastBodies

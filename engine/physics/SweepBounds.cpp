@@ -54,31 +54,57 @@ bool worldEdge(const b2Shape& shape, int child, const b2Transform& xf, b2Vec2& v
     return true;
 }
 
-// The earliest time in [0, 1] at which a convex shape moving from `start` to `end` (its points
-// within `bend` of the straight lines between their ends) can come within `reach` of the line
-// through the edge v1-v2, as it must before it touches the edge: more than 1 if it keeps farther
-// all through, 0 if it is that close at the start. The shape's distance from the line is that of
-// its nearest point (its farthest, behind the line), and each point's distance changes at a
-// steady pace, give or take `bend`. Polygons and circles; 0 for anything else.
-float earliestAtEdgeLine(const b2Shape& shape, const b2Transform& start, const b2Transform& end, float bend, b2Vec2 v1,
-                         b2Vec2 v2, float reach) {
-    b2Vec2 n(v2.y - v1.y, v1.x - v2.x);
-    if (n.Normalize() < b2_epsilon) return 0.0f;
-    const float line = b2Dot(n, v1);
-    // The least and greatest distances of the shape's points from the line, at both ends.
-    float lo0 = b2_maxFloat, hi0 = -b2_maxFloat, lo1 = b2_maxFloat, hi1 = -b2_maxFloat;
-    auto project = [&](b2Vec2 local) {
-        const float d0 = b2Dot(n, b2Mul(start, local)) - line, d1 = b2Dot(n, b2Mul(end, local)) - line;
-        lo0 = std::min(lo0, d0), hi0 = std::max(hi0, d0);
-        lo1 = std::min(lo1, d1), hi1 = std::max(hi1, d1);
+EndPoints EndPoints::of(const b2Shape& shape, const b2Transform& start, const b2Transform& end) {
+    EndPoints points;
+    auto add = [&](b2Vec2 local) {
+        points.start[points.count] = b2Mul(start, local);
+        points.end[points.count] = b2Mul(end, local);
+        ++points.count;
     };
     if (shape.GetType() == b2Shape::e_polygon) {
         const auto& polygon = static_cast<const b2PolygonShape&>(shape);
-        for (int i = 0; i < polygon.m_count; ++i) project(polygon.m_vertices[i]);
+        for (int i = 0; i < polygon.m_count; ++i) add(polygon.m_vertices[i]);
     } else if (shape.GetType() == b2Shape::e_circle) {
-        project(static_cast<const b2CircleShape&>(shape).m_p);
-    } else {
-        return 0.0f;
+        add(static_cast<const b2CircleShape&>(shape).m_p);
+    }
+    return points;
+}
+
+// Seen from the body, a world point q is at R(-a(t)) (q - c(t)) plus the local centre, where the
+// centre c(t) moves at a steady pace and the angle a(t) turns at one. That leaves the straight
+// line between its ends by at most 2 t (1 - t) |turn| d <= |turn| d / 2, d being the greatest of
+// |q - c| at both ends.
+EdgeFromBody EdgeFromBody::of(b2Vec2 v1, b2Vec2 v2, const b2Sweep& sweep, const b2Transform& start, const b2Transform& end,
+                              float turn) {
+    EdgeFromBody e;
+    e.v1 = v1;
+    e.v2 = v2;
+    e.p0 = b2MulT(start, v1);
+    e.q0 = b2MulT(start, v2);
+    e.p1 = b2MulT(end, v1);
+    e.q1 = b2MulT(end, v2);
+    if (turn != 0.0f) {
+        const float far = std::sqrt(std::max(std::max((v1 - sweep.c0).LengthSquared(), (v1 - sweep.c).LengthSquared()),
+                                             std::max((v2 - sweep.c0).LengthSquared(), (v2 - sweep.c).LengthSquared())));
+        e.drift = 0.5f * std::fabs(turn) * far;
+    }
+    e.drift += b2_linearSlop;  // room for rounding
+    return e;
+}
+
+// The shape's distance from the line is that of its nearest point (its farthest, behind the
+// line), and each point's distance changes at a steady pace, give or take `bend`: the shape is
+// no nearer at any time than the straight line between those distances at both ends puts it.
+float earliestAtEdgeLine(const EndPoints& points, float bend, b2Vec2 v1, b2Vec2 v2, float reach) {
+    if (points.count == 0) return 0.0f;
+    b2Vec2 n(v2.y - v1.y, v1.x - v2.x);
+    if (n.Normalize() < b2_epsilon) return 0.0f;
+    const float line = b2Dot(n, v1);
+    float lo0 = b2_maxFloat, hi0 = -b2_maxFloat, lo1 = b2_maxFloat, hi1 = -b2_maxFloat;
+    for (int i = 0; i < points.count; ++i) {
+        const float d0 = b2Dot(n, points.start[i]) - line, d1 = b2Dot(n, points.end[i]) - line;
+        lo0 = std::min(lo0, d0), hi0 = std::max(hi0, d0);
+        lo1 = std::min(lo1, d1), hi1 = std::max(hi1, d1);
     }
     const float margin = bend + reach;
     const bool inFront = lo0 - margin > 0.0f;
@@ -88,23 +114,16 @@ float earliestAtEdgeLine(const b2Shape& shape, const b2Transform& start, const b
     return gap1 > 0.0f ? 2.0f : gap0 / (gap0 - gap1);
 }
 
-// The same judged by a moving polygon's own sides: the earliest time at which the edge v1-v2 can
-// come within `reach` of the polygon with every side, more than 1 if one side keeps it farther
-// all through. Seen from the body, the edge's ends move; a point's path relative to the body
-// keeps within |turn| d / 2 of the straight line between its ends, d being its greatest distance
-// from the centre of mass at either end (the step turns the body by `turn`).
-float earliestBySides(const b2PolygonShape& polygon, const b2Sweep& sweep, const b2Transform& start, const b2Transform& end,
-                      float turn, b2Vec2 v1, b2Vec2 v2, float reach) {
-    const float far = std::sqrt(std::max(std::max((v1 - sweep.c0).LengthSquared(), (v1 - sweep.c).LengthSquared()),
-                                         std::max((v2 - sweep.c0).LengthSquared(), (v2 - sweep.c).LengthSquared())));
-    const float margin = reach + 0.5f * turn * far + b2_linearSlop;
-    const b2Vec2 p0 = b2MulT(start, v1), q0 = b2MulT(start, v2), p1 = b2MulT(end, v1), q1 = b2MulT(end, v2);
+// A side keeps the edge off while both ends of the edge lie beyond it by more than `reach`; the
+// same straight-line argument as for the edge's line, in the body's frame.
+float earliestBySides(const b2PolygonShape& polygon, const EdgeFromBody& e, float reach) {
+    const float margin = reach + e.drift;
     float latest = 0.0f;
     for (int k = 0; k < polygon.m_count; ++k) {
         const b2Vec2 n = polygon.m_normals[k], v = polygon.m_vertices[k];
-        const float gap0 = std::min(b2Dot(n, p0 - v), b2Dot(n, q0 - v)) - margin;
+        const float gap0 = std::min(b2Dot(n, e.p0 - v), b2Dot(n, e.q0 - v)) - margin;
         if (gap0 <= 0.0f) continue;
-        const float gap1 = std::min(b2Dot(n, p1 - v), b2Dot(n, q1 - v)) - margin;
+        const float gap1 = std::min(b2Dot(n, e.p1 - v), b2Dot(n, e.q1 - v)) - margin;
         if (gap1 > 0.0f) return 2.0f;
         latest = std::max(latest, gap0 / (gap0 - gap1));
     }

@@ -30,14 +30,33 @@ float earliestMeeting(const b2AABB& from, const b2AABB& to, float grow, const b2
 /// The ends of an edge or of a chain's child edge in world coordinates; false for other shapes.
 bool worldEdge(const b2Shape& shape, int child, const b2Transform& xf, b2Vec2& v1, b2Vec2& v2);
 
-/// The earliest time at which a polygon or circle moving from `start` to `end` can come within
-/// `reach` of the line through v1-v2, as it must before it touches that edge; 0 for other shapes.
-float earliestAtEdgeLine(const b2Shape& shape, const b2Transform& start, const b2Transform& end, float bend, b2Vec2 v1,
-                         b2Vec2 v2, float reach);
+/// A polygon's corners (a circle's centre) in world coordinates at both ends of a step.
+struct EndPoints {
+    b2Vec2 start[b2_maxPolygonVertices];
+    b2Vec2 end[b2_maxPolygonVertices];
+    int count = 0;  ///< 0 for other shapes
 
-/// The earliest time at which the edge v1-v2 can come within `reach` of every side of a polygon
-/// swept by `sweep` (start and end its transforms at both ends, `turn` the angle it turns).
-float earliestBySides(const b2PolygonShape& polygon, const b2Sweep& sweep, const b2Transform& start, const b2Transform& end,
-                      float turn, b2Vec2 v1, b2Vec2 v2, float reach);
+    static EndPoints of(const b2Shape& shape, const b2Transform& start, const b2Transform& end);
+};
+
+/// An edge seen from a swept body: its ends in the body's frame at both ends of the step, and
+/// how far their paths in that frame can leave the straight lines between (`drift`).
+struct EdgeFromBody {
+    b2Vec2 v1, v2;          ///< world coordinates
+    b2Vec2 p0, q0, p1, q1;  ///< v1 and v2 in the body's frame at the start, then at the end
+    float drift = 0.0f;
+
+    /// `turn` is the angle the body turns in the step.
+    static EdgeFromBody of(b2Vec2 v1, b2Vec2 v2, const b2Sweep& sweep, const b2Transform& start, const b2Transform& end,
+                           float turn);
+};
+
+/// The earliest time at which a polygon or circle (its points at both ends of the step) can come
+/// within `reach` of the line through v1-v2, as it must before it touches that edge; 0 for a
+/// shape without points.
+float earliestAtEdgeLine(const EndPoints& points, float bend, b2Vec2 v1, b2Vec2 v2, float reach);
+
+/// The earliest time at which an edge can come within `reach` of every side of a swept polygon.
+float earliestBySides(const b2PolygonShape& polygon, const EdgeFromBody& edge, float reach);
 
 }  // namespace engine::sweep

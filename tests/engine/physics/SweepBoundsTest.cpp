@@ -89,8 +89,8 @@ Verdicts judge(unsigned seed, int cases, float most) {
         }
         const float bounds[] = {
             earliestMeeting(from, to, bend + reach - c.polygon.m_radius - c.edge.m_radius, edgeBox),
-            earliestAtEdgeLine(c.polygon, start, end, bend, v1, v2, reach),
-            earliestBySides(c.polygon, c.sweep, start, end, turn, v1, v2, reach),
+            earliestAtEdgeLine(EndPoints::of(c.polygon, start, end), bend, v1, v2, reach),
+            earliestBySides(c.polygon, EdgeFromBody::of(v1, v2, c.sweep, start, end, turn), reach),
         };
         const char* names[] = {"boxes", "edge line", "own sides"};
 
@@ -155,15 +155,16 @@ TEST(SweepBoundsTest, ANearlyStillPolygonBesideAnEdgeIsRuledOutByItsOwnSide) {
     b2EdgeShape edge;
     edge.SetTwoSided(b2Vec2(0.2f, -0.3f), b2Vec2(0.2f, 0.0f));
     const float reach = touchDistance(box, edge);
-    EXPECT_EQ(earliestAtEdgeLine(box, start, end, 0.5f * bendPerReach(0.01f) + b2_linearSlop, edge.m_vertex1, edge.m_vertex2, reach), 0.0f)
+    const float bend = 0.5f * bendPerReach(0.01f) + b2_linearSlop;
+    EXPECT_EQ(earliestAtEdgeLine(EndPoints::of(box, start, end), bend, edge.m_vertex1, edge.m_vertex2, reach), 0.0f)
         << "the edge's line crosses the box";
-    EXPECT_GT(earliestBySides(box, s, start, end, 0.01f, edge.m_vertex1, edge.m_vertex2, reach), 1.0f)
+    EXPECT_GT(earliestBySides(box, EdgeFromBody::of(edge.m_vertex1, edge.m_vertex2, s, start, end, 0.01f), reach), 1.0f)
         << "the box's bottom keeps 0.05 units above the edge all through";
     // Falling onto it instead, the side gives the time the gap can first close.
     s.c.Set(0.0f, -0.05f);
     s.a = 0.0f;
     s.GetTransform(&end, 1.0f);
-    const float t = earliestBySides(box, s, start, end, 0.0f, edge.m_vertex1, edge.m_vertex2, reach);
+    const float t = earliestBySides(box, EdgeFromBody::of(edge.m_vertex1, edge.m_vertex2, s, start, end, 0.0f), reach);
     EXPECT_GT(t, 0.15f) << "the 0.05-unit gap closes a quarter of the way through the 0.2-unit fall";
     EXPECT_LE(t, 0.25f);
 }

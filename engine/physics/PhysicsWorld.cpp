@@ -858,16 +858,12 @@ void PhysicsWorld::sweepFastBodies() {
     using namespace sweep;
     const b2ContactManager& contacts = world_.GetContactManager();
     const b2BroadPhase& tree = contacts.m_broadPhase;
-    // Static and kinematic shapes whose broad-phase boxes meet a box: fitted boxes hold their
-    // shapes (kinematic ones were fitted where they are now), so nothing on the way is missed.
+    // The proxies whose broad-phase boxes meet a box. Boxes hold their shapes (static ones hug
+    // them, kinematic ones were fitted where they are now), so nothing on the way is missed.
     struct Query {
-        const b2BroadPhase& broadPhase;
-        const b2Body* self;
-        std::vector<b2FixtureProxy*>& found;
+        std::vector<int32>& found;
         bool QueryCallback(int32 id) {
-            auto* p = static_cast<b2FixtureProxy*>(broadPhase.GetUserData(id));
-            const b2Body* other = p->fixture->GetBody();
-            if (other != self && other->GetType() != b2_dynamicBody && !p->fixture->IsSensor()) found.push_back(p);
+            found.push_back(id);
             return true;
         }
     };
@@ -886,7 +882,7 @@ void PhysicsWorld::sweepFastBodies() {
         const b2Transform& end = b->GetTransform();
         const float turn = std::min(std::fabs(sweep.a - sweep.a0), 2.0f * b2_pi);
         const float bendPerReach = sweep::bendPerReach(turn);
-        Query query{tree, b, wayProxies_};
+        Query query{wayProxies_};
         // Pairs touching when the step began need no time of impact: their contacts held the
         // body back in the step (the solver acts on shapes closer than two polygon radii), and an
         // impact at the very start would be ignored anyway.
@@ -901,6 +897,7 @@ void PhysicsWorld::sweepFastBodies() {
         std::sort(touching_.begin(), touching_.end(), std::less<>());
         // Each shape's boxes at both ends and its path between them; one query for the whole body.
         ownPaths_.clear();
+        ownBoxes_.clear();
         b2AABB bodyPath;
         bodyPath.lowerBound.SetZero();
         bodyPath.upperBound.SetZero();
@@ -923,22 +920,30 @@ void PhysicsWorld::sweepFastBodies() {
                 else
                     bodyPath.Combine(own.path);
                 ownPaths_.push_back(own);
+                ownBoxes_.push_back(own.path);
             }
         }
         if (ownPaths_.empty()) continue;
         wayProxies_.clear();
         tree.Query(&query, bodyPath);
         onTheWay_.clear();
-        for (const b2FixtureProxy* p : wayProxies_) {
+        for (const int32 id : wayProxies_) {
+            // The tree's box holds the shape (static boxes hug theirs, kinematic ones were just
+            // fitted): most of what the body's box meets is near none of its shapes' ways.
+            const b2AABB& theirs = tree.GetFatAABB(id);
+            if (std::none_of(ownBoxes_.begin(), ownBoxes_.end(), [&](const b2AABB& way) { return b2TestOverlap(way, theirs); }))
+                continue;
+            const auto* p = static_cast<const b2FixtureProxy*>(tree.GetUserData(id));
+            const b2Body* otherBody = p->fixture->GetBody();
+            if (otherBody == b || otherBody->GetType() == b2_dynamicBody || p->fixture->IsSensor()) continue;
             const b2Shape& other = *p->fixture->GetShape();
-            const b2Transform& otherXf = p->fixture->GetBody()->GetTransform();
-            b2AABB theirs;
-            exactBox(other, otherXf, p->childIndex, theirs);
+            const b2Transform& otherXf = otherBody->GetTransform();
             // An edge as seen from the body, worked out for the first of its pairs that needs it.
             enum class Edge { Unknown, No, Yes } isEdge = Edge::Unknown;
             EdgeFromBody edge;
-            for (const OwnPath& own : ownPaths_) {
-                if (!b2TestOverlap(own.path, theirs)) continue;
+            for (size_t k = 0; k < ownPaths_.size(); ++k) {
+                if (!b2TestOverlap(ownBoxes_[k], theirs)) continue;
+                const OwnPath& own = ownPaths_[k];
                 const b2Shape& shape = *own.fixture->GetShape();
                 // Box2D makes no contact between two edge shapes, nor between shapes whose
                 // filters keep them apart.
@@ -958,7 +963,9 @@ void PhysicsWorld::sweepFastBodies() {
                     if (isEdge == Edge::Yes) edge = EdgeFromBody::of(v1, v2, sweep, start, end, turn);
                 }
                 if (meet <= 1.0f && isEdge == Edge::Yes) {
-                    meet = std::max(meet, earliestAtEdgeLine(own.points, own.bend, edge.v1, edge.v2, reach));
+                    // An upright or level edge's line says no more than the boxes did.
+                    if (edge.v1.x != edge.v2.x && edge.v1.y != edge.v2.y)
+                        meet = std::max(meet, earliestAtEdgeLine(own.points, own.bend, edge.v1, edge.v2, reach));
                     if (meet <= 1.0f && shape.GetType() == b2Shape::e_polygon)
                         meet = std::max(meet, earliestBySides(static_cast<const b2PolygonShape&>(shape), edge, reach));
                 }

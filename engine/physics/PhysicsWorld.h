@@ -225,7 +225,8 @@ private:
         sweep::EndPoints points;
     };
     std::vector<OwnPath> ownPaths_;            // scratch of sweepFastBodies
-    std::vector<b2FixtureProxy*> wayProxies_;  // scratch of sweepFastBodies
+    std::vector<b2AABB> ownBoxes_;             // scratch of sweepFastBodies: each own path's box
+    std::vector<int32> wayProxies_;            // scratch of sweepFastBodies: proxy ids
     std::vector<OnTheWay> onTheWay_;           // scratch of sweepFastBodies
     std::vector<std::pair<const b2FixtureProxy*, const b2FixtureProxy*>> touching_;  // its touching pairs
     bool fitted_ = false;                      // a box was fitted since the last pair search

@@ -905,7 +905,7 @@ void PhysicsWorld::sweepFastBodies() {
             if (mine->IsSensor()) continue;
             const b2Shape& shape = *mine->GetShape();
             for (int child = 0; child < shape.GetChildCount(); ++child) {
-                OwnPath own{mine, child, {}, {}, {}, 0.0f, sweep::EndPoints::of(shape, start, end)};
+                OwnPath own{mine, child, {}, {}, {}, 0.0f, {}, false};
                 exactBox(shape, start, child, own.from);
                 exactBox(shape, end, child, own.to);
                 // The farthest corner of the shape's box from the centre of mass.
@@ -943,7 +943,7 @@ void PhysicsWorld::sweepFastBodies() {
             EdgeFromBody edge;
             for (size_t k = 0; k < ownPaths_.size(); ++k) {
                 if (!b2TestOverlap(ownBoxes_[k], theirs)) continue;
-                const OwnPath& own = ownPaths_[k];
+                OwnPath& own = ownPaths_[k];
                 const b2Shape& shape = *own.fixture->GetShape();
                 // Box2D makes no contact between two edge shapes, nor between shapes whose
                 // filters keep them apart.
@@ -964,8 +964,10 @@ void PhysicsWorld::sweepFastBodies() {
                 }
                 if (meet <= 1.0f && isEdge == Edge::Yes) {
                     // An upright or level edge's line says no more than the boxes did.
-                    if (edge.v1.x != edge.v2.x && edge.v1.y != edge.v2.y)
+                    if (edge.v1.x != edge.v2.x && edge.v1.y != edge.v2.y) {
+                        if (!own.pointsKnown) own.points = EndPoints::of(shape, start, end), own.pointsKnown = true;
                         meet = std::max(meet, earliestAtEdgeLine(own.points, own.bend, edge.v1, edge.v2, reach));
+                    }
                     if (meet <= 1.0f && shape.GetType() == b2Shape::e_polygon)
                         meet = std::max(meet, earliestBySides(static_cast<const b2PolygonShape&>(shape), edge, reach));
                 }

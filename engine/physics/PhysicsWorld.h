@@ -222,7 +222,8 @@ private:
         int child;
         b2AABB from, to, path;  // its boxes at both ends of the step, and around its way between
         float bend;             // how far its points leave the straight line between their ends
-        sweep::EndPoints points;
+        sweep::EndPoints points;  // its corners at both ends, once a pair needs them
+        bool pointsKnown;
     };
     std::vector<OwnPath> ownPaths_;            // scratch of sweepFastBodies
     std::vector<b2AABB> ownBoxes_;             // scratch of sweepFastBodies: each own path's box

@@ -563,9 +563,7 @@ void PhysicsWorld::shapePiece(BodyAnchor& a) {
     loops.clear();
     for (size_t i = 0; i < members.size(); ++i)
         for (const auto& p : members[i]->built_.paths) loops.push_back({&p, static_cast<int>(i)});
-    const std::vector<PieceShaper::Part> parts = PieceShaper::shape(loops);
-    for (const PieceShaper::Part& part : parts) members[static_cast<size_t>(part.owner)]->fixtures_.reserve(parts.size());
-    for (const PieceShaper::Part& part : parts)
+    for (const PieceShaper::Part& part : PieceShaper::shape(loops))
         FixtureBuilder::addPolygon(*members[static_cast<size_t>(part.owner)], part.points);
     a.shaped = true;
     a.massDirty = true;
@@ -881,7 +879,7 @@ void PhysicsWorld::sweepFastBodies() {
         sweep.GetTransform(&start, 0.0f);
         const b2Transform& end = b->GetTransform();
         const float turn = std::min(std::fabs(sweep.a - sweep.a0), 2.0f * b2_pi);
-        const float bendPerReach = sweep::bendPerReach(turn);
+        const float bendPerUnit = bendPerReach(turn);
         Query query{wayProxies_};
         // Pairs touching when the step began need no time of impact: their contacts held the
         // body back in the step (the solver acts on shapes closer than two polygon radii), and an
@@ -905,22 +903,23 @@ void PhysicsWorld::sweepFastBodies() {
             if (mine->IsSensor()) continue;
             const b2Shape& shape = *mine->GetShape();
             for (int child = 0; child < shape.GetChildCount(); ++child) {
-                OwnPath own{mine, child, {}, {}, {}, 0.0f, {}, false};
+                OwnPath own{mine, child, {}, {}, 0.0f, {}, false};
                 exactBox(shape, start, child, own.from);
                 exactBox(shape, end, child, own.to);
                 // The farthest corner of the shape's box from the centre of mass.
                 const float dx = std::max(std::fabs(sweep.c0.x - own.from.lowerBound.x), std::fabs(own.from.upperBound.x - sweep.c0.x));
                 const float dy = std::max(std::fabs(sweep.c0.y - own.from.lowerBound.y), std::fabs(own.from.upperBound.y - sweep.c0.y));
-                own.bend = std::sqrt(dx * dx + dy * dy) * bendPerReach + b2_linearSlop;
-                own.path.Combine(own.from, own.to);
-                own.path.lowerBound -= b2Vec2(own.bend, own.bend);
-                own.path.upperBound += b2Vec2(own.bend, own.bend);
+                own.bend = std::sqrt(dx * dx + dy * dy) * bendPerUnit + b2_linearSlop;
+                b2AABB way;
+                way.Combine(own.from, own.to);
+                way.lowerBound -= b2Vec2(own.bend, own.bend);
+                way.upperBound += b2Vec2(own.bend, own.bend);
                 if (ownPaths_.empty())
-                    bodyPath = own.path;
+                    bodyPath = way;
                 else
-                    bodyPath.Combine(own.path);
+                    bodyPath.Combine(way);
                 ownPaths_.push_back(own);
-                ownBoxes_.push_back(own.path);
+                ownBoxes_.push_back(way);
             }
         }
         if (ownPaths_.empty()) continue;

@@ -220,13 +220,13 @@ private:
     struct OwnPath {
         b2Fixture* fixture;
         int child;
-        b2AABB from, to, path;  // its boxes at both ends of the step, and around its way between
-        float bend;             // how far its points leave the straight line between their ends
+        b2AABB from, to;  // its boxes at both ends of the step (ownBoxes_ holds its way between)
+        float bend;       // how far its points leave the straight line between their ends
         sweep::EndPoints points;  // its corners at both ends, once a pair needs them
         bool pointsKnown;
     };
     std::vector<OwnPath> ownPaths_;            // scratch of sweepFastBodies
-    std::vector<b2AABB> ownBoxes_;             // scratch of sweepFastBodies: each own path's box
+    std::vector<b2AABB> ownBoxes_;             // scratch of sweepFastBodies: the box around each own path's way
     std::vector<int32> wayProxies_;            // scratch of sweepFastBodies: proxy ids
     std::vector<OnTheWay> onTheWay_;           // scratch of sweepFastBodies
     std::vector<std::pair<const b2FixtureProxy*, const b2FixtureProxy*>> touching_;  // its touching pairs
